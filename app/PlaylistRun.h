@@ -1,0 +1,64 @@
+// One playlist generation run: walk the directories, select audio paths, pass them through the
+// tag filter while a comparison is set, and write the playlist. No wx here.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "SearchSettings.h"
+
+namespace tunewright {
+
+// What the "OK" handler hands to a run, taken from the main window.
+struct PlaylistRequest {
+    std::string directoriesText;  // directory paths separated by ';', used exactly as typed
+    std::string outputPath;       // the playlist file to create or truncate
+    SearchSettings search;
+};
+
+// Receives the run's file counter after every visited file.
+class RunProgress {
+public:
+    virtual ~RunProgress() = default;
+    // `count` is the counter after this file: 1, 2, ... 49999, then 0, 1, ... again.
+    virtual void fileVisited(int count) = 0;
+};
+
+// What a finished run did, for the status line and the benchmarks.
+struct RunSummary {
+    std::uint64_t filesVisited = 0;
+    std::uint64_t filesSelected = 0;    // paths that passed the path test
+    std::uint64_t linesWritten = 0;
+    std::uint64_t pathsWithLineBreaks = 0;  // selected paths left out: they cannot be one line
+};
+
+// Base of every failure that ends a run without a complete playlist; the message is for the
+// status line.
+class RunError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The playlist file cannot be created: "Cannot write <path>: <reason>". Nothing was walked.
+class PlaylistCreateError : public RunError {
+public:
+    using RunError::RunError;
+};
+
+// Writing or closing the playlist failed part-way: the file is incomplete.
+class PlaylistWriteError : public RunError {
+public:
+    using RunError::RunError;
+};
+
+inline constexpr int kCounterWrap = 50000;  // also the gauge's range
+
+// Runs the whole request; throws a RunError when the playlist could not be fully written.
+RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
+
+// The status line after a run that completed: "Wrote file to <path>", followed by a short note
+// when something was left out that the user should know about.
+std::string completionMessage(const RunSummary& summary, const std::string& outputPath);
+
+}  // namespace tunewright

@@ -1,0 +1,25 @@
+#include "id3/TagValue.h"
+
+namespace id3 {
+
+bool isEmpty(const TagValue& value) {
+    return std::visit(
+        [](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, Text>) return v.codePoints.empty();
+            else if constexpr (std::is_same_v<V, Bytes>) return v.bytes.empty();
+            else return v.empty();
+        },
+        value);
+}
+
+std::u32string_view codePoints(const TagString& s, std::u32string& scratch) {
+    if (const auto* text = std::get_if<Text>(&s)) return text->codePoints;
+    const std::string& bytes = std::get<Bytes>(s).bytes;
+    scratch.assign(bytes.size(), U'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        scratch[i] = static_cast<unsigned char>(bytes[i]);
+    return scratch;
+}
+
+}  // namespace id3
