@@ -1,0 +1,56 @@
+// Reads the ID3 tag of one file or stream in its constructor and answers lookups afterwards.
+//
+// An ID3v2.2/2.3/2.4 tag at the start is read; when the data does not begin with "ID3", the
+// ID3v1/1.1 tag in the last 128 bytes is. Malformed tags throw Id3Error; a file that cannot be
+// opened throws OpenError; failures to inflate or decode frame data throw InflateError and
+// DecodeError. All four derive from id3::Error (id3/Errors.h).
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "id3/Errors.h"
+#include "id3/Frame.h"
+#include "id3/Header.h"
+#include "id3/TagValue.h"
+
+namespace id3 {
+
+class ByteSource;
+
+class Reader {
+public:
+    // Opens the file, reads its tag and closes it again before returning (or throwing).
+    explicit Reader(const std::filesystem::path& path);
+    // Reads the tag from the stream's current position; the stream stays open.
+    explicit Reader(std::istream& stream);
+
+    // The value of the frame with this id ("TIT2", "v1title", ...), or of the first frame with a
+    // non-empty value for a label ("album", "performer", "title", "track", "year", "genre",
+    // "comment"). Absent when there is none.
+    std::optional<TagValue> getValue(std::string_view id) const;
+    // The data of the last frame with this id, or absent.
+    std::optional<std::string> getRawData(std::string_view id) const;
+
+    // Absent when the data holds no tag.
+    const std::optional<Header>& header() const { return header_; }
+    // Every frame in the order read.
+    const std::vector<Frame>& allFrames() const { return allFrames_; }
+    // The last frame read with this id, or nullptr.
+    const Frame* frame(std::string_view id) const;
+    // For each id, the last frame read with it (pointers into allFrames()).
+    std::map<std::string, const Frame*, std::less<>> frames() const;
+
+private:
+    void _readId3(ByteSource& source);
+
+    std::optional<Header> header_;
+    std::vector<Frame> allFrames_;
+};
+
+}  // namespace id3
