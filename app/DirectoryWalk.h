@@ -1,0 +1,54 @@
+// The top-down walk of one directory tree on the file system's own (byte) paths.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tunewright {
+
+// Receives every file the walk visits.
+class FileVisitor {
+  public:
+    virtual ~FileVisitor() = default;
+    // `path` is the directory's path joined with the file's name; it is valid only during the
+    // call.
+    virtual void fileVisited(const std::string& path) = 0;
+};
+
+// Appends `name` to the directory path `path`, with a '/' between them unless the path is empty
+// or already ends with one.
+void appendPathComponent(std::string& path, std::string_view name);
+
+// Walks directory trees, reusing its buffers from one walk to the next.
+//
+// Each directory, the root first, is listed once. Its entries that are not directories
+// (following links when telling) are its files, visited in listing order; then its
+// subdirectories are walked in listing order, each completely. A link to a directory met inside
+// the tree is neither a file nor entered, so links cannot make the walk loop; a root that is such
+// a link is walked. A directory that cannot be listed, and an empty root, contribute nothing.
+// Entry types come from the listing: only links and entries of unknown type cost a stat.
+class DirectoryWalk {
+  public:
+    // Walks the tree rooted at `root`, used exactly as given. Exceptions thrown by the visitor
+    // end the walk and pass through.
+    void walk(std::string_view root, FileVisitor& visitor);
+
+  private:
+    // The subdirectories of one listed directory, still to be walked.
+    struct PendingLevel {
+        std::size_t directoryPathLength;  // the listed directory's path is path_[0, this)
+        std::size_t namesBegin;           // offset in names_ of this level's first name
+        std::size_t nextName;             // offset in names_ of the next name to walk
+        std::size_t namesEnd;             // offset in names_ just after this level's names
+    };
+
+    void listDirectory(FileVisitor& visitor);
+
+    std::string path_;                  // the directory being listed, then each entry's path
+    std::string names_;                 // pending subdirectory names, each ended by a NUL
+    std::vector<PendingLevel> levels_;  // one per directory whose subdirectories are pending
+};
+
+}  // namespace tunewright

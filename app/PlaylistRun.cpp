@@ -1,0 +1,74 @@
+#include "PlaylistRun.h"
+
+#include <optional>
+
+#include "AudioPath.h"
+#include "DirectoryWalk.h"
+#include "PlaylistWriter.h"
+#include "SemicolonList.h"
+
+namespace tunewright {
+namespace {
+
+bool holdsLineBreak(std::string_view path) {
+    return path.find_first_of("\n\r") != std::string_view::npos;
+}
+
+// What the run does with each file the walk visits: count it, select it by its path, and write
+// it to the playlist.
+class PlaylistCollector : public FileVisitor {
+  public:
+    PlaylistCollector(PlaylistWriter& writer, RunProgress& progress)
+        : writer_(writer), progress_(progress) {}
+
+    void fileVisited(const std::string& path) override {
+        ++summary_.filesVisited;
+        if (++count_ >= kCounterWrap) count_ = 0;
+        progress_.fileVisited(count_);
+        if (!isAudioPath(path)) return;
+        ++summary_.filesSelected;
+        if (holdsLineBreak(path)) {
+            ++summary_.pathsWithLineBreaks;
+            return;
+        }
+        writer_.writeLine(path);
+        ++summary_.linesWritten;
+    }
+
+    RunSummary& summary() { return summary_; }
+
+  private:
+    PlaylistWriter& writer_;
+    RunProgress& progress_;
+    int count_ = 0;
+    RunSummary summary_;
+};
+
+std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
+    return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
+}  // namespace
+
+RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
+    PlaylistWriter writer(request.outputPath);
+    PlaylistCollector collector(writer, progress);
+    DirectoryWalk walk;
+    for (std::string_view root : cutAtSemicolons(request.directoriesText))
+        walk.walk(root, collector);
+    writer.close();
+    return std::move(collector.summary());
+}
+
+std::string completionMessage(const RunSummary& summary, const std::string& outputPath) {
+    std::string message = "Wrote file to " + outputPath;
+    if (summary.pathsWithLineBreaks > 0)
+        message += "; left out " + countOf(summary.pathsWithLineBreaks, "path", "paths") +
+                   " holding a line break";
+    if (summary.filesUndecided > 0)
+        message += "; left out " + countOf(summary.filesUndecided, "file", "files") + ": " +
+                   summary.undecidedPattern + " was too complex to match";
+    return message;
+}
+
+}  // namespace tunewright

@@ -1,0 +1,178 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DirectoryWalk.h"
+#include "TempTree.h"
+
+namespace fs = std::filesystem;
+
+namespace tunewright {
+namespace {
+
+using test::TempTree;
+using Paths = std::vector<std::string>;
+
+class RecordingVisitor : public FileVisitor {
+  public:
+    void fileVisited(const std::string& path) override {
+        paths.push_back(path);
+        if (onVisit) onVisit(path);
+    }
+    Paths paths;
+    std::function<void(const std::string&)> onVisit;
+};
+
+Paths walkOf(std::string_view root) {
+    RecordingVisitor visitor;
+    DirectoryWalk().walk(root, visitor);
+    return visitor.paths;
+}
+
+// The walk order written out recursively, on the listing order std::filesystem sees.
+void referenceWalk(const std::string& directory, Paths& out) {
+    Paths subdirectories;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        const std::string path = directory + "/" + entry.path().filename().string();
+        if (!entry.is_directory())
+            out.push_back(path);
+        else if (!entry.is_symlink())
+            subdirectories.push_back(path);
+    }
+    for (const std::string& sub : subdirectories) referenceWalk(sub, out);
+}
+
+TEST(AppendPathComponent, AddsOneSeparatorOnlyWhereNeeded) {
+    const struct {
+        std::string directory, name, joined;
+    } cases[] = {
+        {"/music", "a.mp3", "/music/a.mp3"},
+        {"/music/", "a.mp3", "/music/a.mp3"},
+        {"/", "a.mp3", "/a.mp3"},
+        {"music", "a.mp3", "music/a.mp3"},
+        {"music//", "a.mp3", "music//a.mp3"},
+        {"", "a.mp3", "a.mp3"},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.directory;
+        appendPathComponent(path, c.name);
+        EXPECT_EQ(path, c.joined);
+    }
+}
+
+TEST(DirectoryWalk, VisitsFilesBeforeSubdirectoriesDepthFirst) {
+    TempTree tree;
+    tree.file("a/b/deep.mp3");
+    tree.file("a/b/c/deeper.mp3");
+    tree.file("a/top.mp3");
+    tree.file("a/second.txt");
+    tree.file("a/x/y.mp3");
+    tree.file("a/x/z/w/v.ogg");
+    tree.directory("a/empty");
+    tree.file("a/last.mp3");
+
+    Paths expected;
+    referenceWalk(tree.path("a"), expected);
+    EXPECT_EQ(walkOf(tree.path("a")), expected);
+    ASSERT_EQ(expected.size(), 7u);
+
+    // Whatever the listing order, the three files of "a" come first.
+    Paths firstThree(expected.begin(), expected.begin() + 3);
+    std::sort(firstThree.begin(), firstThree.end());
+    EXPECT_EQ(firstThree,
+              (Paths{tree.path("a/last.mp3"), tree.path("a/second.txt"), tree.path("a/top.mp3")}));
+}
+
+TEST(DirectoryWalk, KeepsTheRootAsGiven) {
+    TempTree tree;
+    tree.file("music/sub/song.mp3");
+    EXPECT_EQ(walkOf(tree.path("music/")), Paths{tree.path("music/sub/song.mp3")});
+    EXPECT_EQ(walkOf(tree.path("music//")), Paths{tree.path("music//sub/song.mp3")});
+
+    const std::string relative = fs::relative(tree.path("music"), fs::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+    EXPECT_EQ(walkOf(relative), Paths{relative + "/sub/song.mp3"});
+}
+
+TEST(DirectoryWalk, RootsThatNameNoDirectoryContributeNothing) {
+    TempTree tree;
+    tree.file("song.mp3");
+    EXPECT_EQ(walkOf(""), Paths{});
+    EXPECT_EQ(walkOf(tree.path("song.mp3")), Paths{});
+    EXPECT_EQ(walkOf(tree.path("missing")), Paths{});
+    EXPECT_EQ(walkOf(tree.path("song.mp3/")), Paths{});
+}
+
+TEST(DirectoryWalk, EntersNoLinkToADirectoryInsideTheTree) {
+    TempTree tree;
+    tree.file("music/a.mp3");
+    tree.file("elsewhere/b.mp3");
+    tree.link("music/outside", tree.path("elsewhere"));
+    tree.link("music/loop", "..");
+    tree.link("music/self", "self");           // stat fails: too many levels of links
+    tree.link("music/broken.mp3", "missing");  // not a directory, so a file
+    tree.link("music/linked.mp3", "a.mp3");
+
+    Paths paths = walkOf(tree.path("music"));
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (Paths{tree.path("music/a.mp3"), tree.path("music/broken.mp3"),
+                            tree.path("music/linked.mp3"), tree.path("music/self")}));
+}
+
+TEST(DirectoryWalk, WalksARootThatIsALinkToADirectory) {
+    TempTree tree;
+    tree.file("elsewhere/b.mp3");
+    tree.link("entry", tree.path("elsewhere"));
+    EXPECT_EQ(walkOf(tree.path("entry")), Paths{tree.path("entry/b.mp3")});
+}
+
+TEST(DirectoryWalk, SurvivesEntriesThatVanishDuringTheWalk) {
+    TempTree tree;
+    tree.file("music/a.mp3");
+    tree.file("music/sub/gone.mp3");
+    tree.file("music/sub/deeper/gone.mp3");
+    tree.file("music/kept/b.mp3");
+
+    RecordingVisitor visitor;
+    visitor.onVisit = [&](const std::string& path) {
+        if (path == tree.path("music/a.mp3")) fs::remove_all(tree.path("music/sub"));
+    };
+    DirectoryWalk().walk(tree.path("music"), visitor);
+    EXPECT_EQ(visitor.paths, (Paths{tree.path("music/a.mp3"), tree.path("music/kept/b.mp3")}));
+}
+
+TEST(DirectoryWalk, WalksDeepTrees) {
+    // Built with relative calls so no path ever gets long on the way down.
+    TempTree tree;
+    const int depth = 1500;
+    std::string expected = tree.root();
+    int fd = open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < depth; ++i) {
+        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+        expected += "/d";
+    }
+    close(openat(fd, "bottom.mp3", O_CREAT | O_WRONLY, 0644));
+    close(fd);
+    EXPECT_EQ(walkOf(tree.root()), Paths{expected + "/bottom.mp3"});
+}
+
+TEST(DirectoryWalk, PassesNamesThatAreNotUtf8ByteForByte) {
+    TempTree tree;
+    tree.file("music/caf\xe9.mp3");
+    tree.file("music/\xff\xfe/x.mp3");
+    Paths paths = walkOf(tree.path("music"));
+    EXPECT_EQ(paths, (Paths{tree.path("music/caf\xe9.mp3"), tree.path("music/\xff\xfe/x.mp3")}));
+}
+
+}  // namespace
+}  // namespace tunewright

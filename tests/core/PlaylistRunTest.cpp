@@ -1,0 +1,191 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlaylistRun.h"
+#include "TempTree.h"
+
+namespace fs = std::filesystem;
+
+namespace tunewright {
+namespace {
+
+using test::readFile;
+using test::TempTree;
+
+class RecordingProgress : public RunProgress {
+  public:
+    void fileVisited(int count) override { counts.push_back(count); }
+    std::vector<int> counts;
+};
+
+RunSummary run(const std::string& directories, const std::string& output) {
+    RecordingProgress progress;
+    return runPlaylist({directories, output, {}}, progress);
+}
+
+std::string linesOf(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& path : paths) text += path + "\n";
+    return text;
+}
+
+TEST(PlaylistRun, WritesSelectedPathsOneLineEachWithLineFeeds) {
+    TempTree tree;
+    tree.file("music/song.mp3");
+    tree.file("music/song.MP3");
+    tree.file("music/cover.jpg");
+    const std::string out = tree.path("out.m3u");
+
+    const RunSummary summary = run(tree.path("music"), out);
+    EXPECT_EQ(readFile(out), tree.path("music/song.mp3") + "\n");
+    EXPECT_EQ(summary.filesVisited, 3u);
+    EXPECT_EQ(summary.filesSelected, 1u);
+    EXPECT_EQ(summary.linesWritten, 1u);
+    EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out);
+}
+
+TEST(PlaylistRun, AnEmptyResultTruncatesToAnEmptyFile) {
+    TempTree tree;
+    tree.file("music/cover.jpg");
+    tree.file("out.m3u", "old content\n");
+    run(tree.path("music"), tree.path("out.m3u"));
+    EXPECT_EQ(readFile(tree.path("out.m3u")), "");
+}
+
+TEST(PlaylistRun, WalksEveryEntryInOrderAsTyped) {
+    TempTree tree;
+    tree.file("a/one.mp3");
+    tree.file("b/sub/two.mp3");
+    const std::string out = tree.path("out.m3u");
+
+    // The empty entry walks nothing; the overlapping entry writes its files again.
+    run(tree.path("b") + ";;" + tree.path("a/") + ";" + tree.path("b/sub"), out);
+    EXPECT_EQ(readFile(out), linesOf({tree.path("b/sub/two.mp3"), tree.path("a/one.mp3"),
+                                      tree.path("b/sub/two.mp3")}));
+}
+
+TEST(PlaylistRun, RelativeEntriesGiveRelativePaths) {
+    TempTree tree;
+    tree.file("music/live.mp3s/cover.jpg");
+    const std::string relative = fs::relative(tree.path("music"), fs::current_path()).string();
+    run(relative, tree.path("out.m3u"));
+    EXPECT_EQ(readFile(tree.path("out.m3u")), relative + "/live.mp3s/cover.jpg\n");
+}
+
+TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelected) {
+    TempTree tree;
+    tree.file("music/a.mp3");
+    run(tree.path("music"), tree.path("music/list.m3u"));
+    EXPECT_EQ(readFile(tree.path("music/list.m3u")), tree.path("music/a.mp3") + "\n");
+
+    const std::string selectedName = tree.path("music/list.mp3.m3u");
+    run(tree.path("music"), selectedName);
+    std::string lines = readFile(selectedName);
+    EXPECT_TRUE(lines == linesOf({tree.path("music/a.mp3"), selectedName}) ||
+                lines == linesOf({selectedName, tree.path("music/a.mp3")}))
+        << lines;
+}
+
+TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {
+    TempTree tree;
+    tree.file("music/a.mp3\nb");
+    tree.file("music/a\r.mp3");
+    tree.file("music/a\n.mp3");  // not selected: a line feed before ".mp3"
+    tree.file("music/good.mp3");
+    const std::string out = tree.path("out.m3u");
+
+    const RunSummary summary = run(tree.path("music"), out);
+    EXPECT_EQ(readFile(out), tree.path("music/good.mp3") + "\n");
+    EXPECT_EQ(summary.filesSelected, 3u);
+    EXPECT_EQ(summary.pathsWithLineBreaks, 2u);
+    EXPECT_EQ(completionMessage(summary, out),
+              "Wrote file to " + out + "; left out 2 paths holding a line break");
+}
+
+TEST(PlaylistRun, WritesNamesThatAreNotUtf8ByteForByte) {
+    TempTree tree;
+    tree.file("music/caf\xe9.mp3");
+    run(tree.path("music"), tree.path("out.m3u"));
+    EXPECT_EQ(readFile(tree.path("out.m3u")), tree.path("music/caf\xe9.mp3") + "\n");
+}
+
+TEST(PlaylistRun, ReportsAPlaylistThatCannotBeCreatedAndWalksNothing) {
+    TempTree tree;
+    tree.file("music/a.mp3");
+    tree.directory("folder");
+    const struct {
+        std::string output, message;
+    } cases[] = {
+        {tree.path("missing/out.m3u"),
+         "Cannot write " + tree.path("missing/out.m3u") + ": No such file or directory"},
+        {tree.path("folder"), "Cannot write " + tree.path("folder") + ": Is a directory"},
+        {"", "Cannot write : No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        RecordingProgress progress;
+        try {
+            runPlaylist({tree.path("music"), c.output, {}}, progress);
+            ADD_FAILURE() << "no error for '" << c.output << "'";
+        } catch (const PlaylistCreateError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_TRUE(progress.counts.empty());
+    }
+}
+
+TEST(PlaylistRun, ReportsAWriteThatFails) {
+    TempTree tree;
+    tree.file("music/a.mp3");
+    try {
+        run(tree.path("music"), "/dev/full");
+        FAIL() << "no error";
+    } catch (const PlaylistWriteError& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "Error writing /dev/full: No space left on device; the playlist is incomplete");
+    }
+}
+
+TEST(PlaylistRun, CounterWrapsAtTheGaugeRangeAndWritesEveryLine) {
+    TempTree tree;
+    const std::string music = tree.path("music");
+    fs::create_directory(music);
+    const int files = kCounterWrap + 1;
+    std::vector<std::string> expected;
+    for (int i = 0; i < files; ++i) {
+        expected.push_back(music + "/" + std::to_string(i) + ".mp3");
+        close(open(expected.back().c_str(), O_CREAT | O_WRONLY, 0644));
+    }
+    const std::string out = tree.path("out.m3u");
+
+    RecordingProgress progress;
+    const RunSummary summary = runPlaylist({music, out, {}}, progress);
+    ASSERT_EQ(progress.counts.size(), static_cast<std::size_t>(files));
+    for (int i = 0; i < kCounterWrap - 1; ++i) ASSERT_EQ(progress.counts[i], i + 1);
+    EXPECT_EQ(progress.counts[kCounterWrap - 1], 0);  // the 50,000th file
+    EXPECT_EQ(progress.counts[kCounterWrap], 1);
+    EXPECT_EQ(summary.linesWritten, static_cast<std::uint64_t>(files));
+
+    // Every line, across many buffer flushes, in some order.
+    std::vector<std::string> written;
+    std::istringstream lines(readFile(out));
+    for (std::string line; std::getline(lines, line);) written.push_back(line);
+    std::sort(written.begin(), written.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
+
+    // The next run starts counting again.
+    RecordingProgress again;
+    runPlaylist({music, out, {}}, again);
+    EXPECT_EQ(again.counts.front(), 1);
+}
+
+}  // namespace
+}  // namespace tunewright
