@@ -1,0 +1,208 @@
+#include "MyMiniFrame.h"
+
+#include <wx/dirdlg.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+
+#include "AboutInfo.h"
+#include "OptionsFrame.h"
+#include "PlaylistRun.h"
+#include "WindowFit.h"
+
+namespace {
+
+const wxSize kDesignedSize(350, 190);
+
+std::string toUtf8(const wxString& text) {
+    return std::string(text.utf8_str());
+}
+
+}  // namespace
+
+// Shows a run's progress. Repainting on every file would cost seconds on a large library, so
+// the gauge and status line are repainted a few times a second. Only paint and other UI events
+// are processed meanwhile: clicks and keys wait, in order, until the run has ended.
+class MyMiniFrame::GaugeProgress : public tunewright::RunProgress {
+  public:
+    explicit GaugeProgress(MyMiniFrame& frame) : frame(frame) {}
+
+    void fileVisited(int counter) override {
+        frame.count = counter;
+        if (++sinceClockCheck < kFilesPerClockCheck && started) {
+            return;
+        }
+        sinceClockCheck = 0;
+        const auto now = Clock::now();
+        if (started && now - lastRepaint < kRepaintInterval) {
+            return;
+        }
+        started = true;
+        lastRepaint = now;
+        frame.gauge->SetValue(counter);
+        frame.sb->SetStatusText("Working");
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        }
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kFilesPerClockCheck = 256;
+    static constexpr auto kRepaintInterval = std::chrono::milliseconds(50);
+
+    MyMiniFrame& frame;
+    bool started = false;
+    int sinceClockCheck = 0;
+    Clock::time_point lastRepaint;
+};
+
+MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
+    : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kFixedFrameStyle) {
+    buildMenus();
+    wxPanel* panel = buildLayout();
+    sb = CreateStatusBar(1);
+    sb->SetStatusText("Ready");
+    fitDesignedSize(*this, *panel, kDesignedSize);
+
+    Bind(wxEVT_BUTTON, &MyMiniFrame::makeM3u, this, ID_MAKE_M3U);
+    Bind(wxEVT_BUTTON, &MyMiniFrame::OnClose, this, ID_QUIT);
+    Bind(wxEVT_BUTTON, &MyMiniFrame::dirButton, this, ID_BROWSE_DIRS);
+    Bind(wxEVT_MENU, &MyMiniFrame::ShowAbout, this, ID_ABOUT);
+    Bind(wxEVT_MENU, &MyMiniFrame::ShowOptionsScreen, this, ID_OPTIONS);
+    Bind(wxEVT_FILEPICKER_CHANGED, &MyMiniFrame::fbbCallback, this);
+    Show();
+}
+
+void MyMiniFrame::buildMenus() {
+    auto* advanced = new wxMenu;
+    advanced->Append(ID_OPTIONS, "Options");
+    auto* help = new wxMenu;
+    help->Append(ID_ABOUT, "&About", "About Tunewright");
+
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(advanced, "Advanced");
+    menuBar->Append(help, "&Help");
+    SetMenuBar(menuBar);
+}
+
+// The controls are created in the order the keyboard focus moves through them.
+wxPanel* MyMiniFrame::buildLayout() {
+    auto* panel = new wxPanel(this);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+
+    auto* inputs = new wxBoxSizer(wxVERTICAL);
+
+    auto* dirsRow = new wxBoxSizer(wxHORIZONTAL);
+    dirsRow->Add(3, 0);
+    dirsRow->Add(new wxStaticText(panel, wxID_ANY, "Directories:"));
+    dirsRow->Add(12, 0);
+    txtDirs = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(147, -1), 0,
+                             wxDefaultValidator, "txtDirs");
+    dirsRow->Add(txtDirs);
+    dirsRow->Add(5, 0);
+    dirsRow->Add(new wxButton(panel, ID_BROWSE_DIRS, "Browse"));
+    inputs->Add(dirsRow);
+
+    // The file entry: a label beside a picker that holds the text box and its browse button.
+    auto* fileRow = new wxBoxSizer(wxHORIZONTAL);
+    fileRow->Add(new wxStaticText(panel, wxID_ANY, "Save File As:"), 0, wxALIGN_CENTER_VERTICAL);
+    fbb = new wxFilePickerCtrl(
+        panel, wxID_ANY, "", "Save Playlist As", "*.m3u", wxDefaultPosition, wxDefaultSize,
+        wxFLP_USE_TEXTCTRL | wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT, wxDefaultValidator, "fbb");
+    fileRow->Add(fbb, 1, wxLEFT, 5);
+    fileRow->SetMinSize(300, -1);
+    inputs->Add(fileRow);
+
+    outer->Add(inputs, 0, wxALL, 20);
+
+    auto* runRow = new wxBoxSizer(wxHORIZONTAL);
+    gauge = new wxGauge(panel, wxID_ANY, tunewright::kCounterWrap, wxDefaultPosition,
+                        wxSize(150, 15), wxGA_HORIZONTAL, wxDefaultValidator, "gauge");
+    runRow->Add(gauge, 0, wxALL, 5);
+    runRow->Add(10, 20);
+    runRow->Add(new wxButton(panel, ID_MAKE_M3U, "OK"));
+    runRow->Add(new wxButton(panel, ID_QUIT, "Quit"));
+    outer->Add(runRow, 0, wxALL, -1);
+
+    outer->Add(13, 13);
+    panel->SetSizer(outer);
+    return panel;
+}
+
+void MyMiniFrame::SetSearchValues(const wxString& album, const wxString& artist,
+                                  const wxString& title, const wxString& year,
+                                  const wxString& genre, const wxString& cAlbum,
+                                  const wxString& cArtist, const wxString& cTitle,
+                                  const wxString& cYear, const wxString& cGenre) {
+    schAlbum = album;
+    schArtist = artist;
+    schTitle = title;
+    schYear = year;
+    schGenre = genre;
+    compAlbum = cAlbum;
+    compArtist = cArtist;
+    compTitle = cTitle;
+    compYear = cYear;
+    compGenre = cGenre;
+}
+
+SearchValues MyMiniFrame::GetSearchValues() const {
+    return {schAlbum,  schArtist,  schTitle,  schYear,  schGenre,
+            compAlbum, compArtist, compTitle, compYear, compGenre};
+}
+
+void MyMiniFrame::makeM3u(wxCommandEvent&) {
+    if (!filename || txtDirs->GetValue().empty()) {
+        return;
+    }
+    tunewright::PlaylistRequest request;
+    request.directoriesText = toUtf8(txtDirs->GetValue());
+    request.outputPath = toUtf8(*filename);
+    request.search = {toUtf8(schAlbum), toUtf8(schArtist), toUtf8(schTitle),   toUtf8(schYear),
+                      toUtf8(schGenre), toUtf8(compAlbum), toUtf8(compArtist), toUtf8(compTitle),
+                      toUtf8(compYear), toUtf8(compGenre)};
+
+    GaugeProgress progress(*this);
+    wxString status;
+    try {
+        const tunewright::RunSummary summary = tunewright::runPlaylist(request, progress);
+        status = wxString::FromUTF8(tunewright::completionMessage(summary, request.outputPath));
+    } catch (const tunewright::RunError& e) {
+        status = wxString::FromUTF8(e.what());
+    }
+    gauge->SetValue(0);
+    sb->SetStatusText(status);
+}
+
+void MyMiniFrame::OnClose(wxCommandEvent&) {
+    Close(true);
+}
+
+void MyMiniFrame::dirButton(wxCommandEvent&) {
+    wxDirDialog dialog(this, "Choose a directory:");
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    const wxString dirs = txtDirs->GetValue();
+    txtDirs->ChangeValue(dirs.empty() ? dialog.GetPath() : dirs + ";" + dialog.GetPath());
+}
+
+void MyMiniFrame::ShowAbout(wxCommandEvent&) {
+    wxAboutBox(makeAboutInfo(), this);
+}
+
+void MyMiniFrame::ShowOptionsScreen(wxCommandEvent&) {
+    new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", *this);
+}
+
+void MyMiniFrame::fbbCallback(wxFileDirPickerEvent& event) {
+    filename = event.GetPath();
+}

@@ -1,0 +1,66 @@
+// The main window: directories, output file, progress gauge, status line, "OK" and "Quit".
+#pragma once
+
+#include <wx/filepicker.h>
+#include <wx/minifram.h>
+
+#include <array>
+#include <optional>
+
+class wxGauge;
+class wxPanel;
+class wxStatusBar;
+class wxTextCtrl;
+
+// Control ids of the main window.
+enum MainWindowId : int {
+    ID_MAKE_M3U = 1,
+    ID_QUIT = 2,
+    ID_BROWSE_DIRS = 3,
+    ID_ABOUT = 101,
+    ID_OPTIONS = 102,
+};
+
+// The ten strings of the tag tests in their exchange order: the five patterns (album, artist,
+// title, year, genre), then the five comparisons in the same field order.
+using SearchValues = std::array<wxString, 10>;
+
+class MyMiniFrame : public wxMiniFrame {
+  public:
+    // Builds the window and shows it.
+    MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title);
+
+    void SetSearchValues(const wxString& album, const wxString& artist, const wxString& title,
+                         const wxString& year, const wxString& genre, const wxString& cAlbum,
+                         const wxString& cArtist, const wxString& cTitle, const wxString& cYear,
+                         const wxString& cGenre);
+    SearchValues GetSearchValues() const;
+
+    // The output path: absent until the file entry first reports a change.
+    const std::optional<wxString>& GetFilename() const { return filename; }
+    // The last run's file counter.
+    int GetCount() const { return count; }
+
+  private:
+    class GaugeProgress;
+
+    void buildMenus();
+    wxPanel* buildLayout();
+
+    void makeM3u(wxCommandEvent& event);
+    void OnClose(wxCommandEvent& event);
+    void dirButton(wxCommandEvent& event);
+    void ShowAbout(wxCommandEvent& event);
+    void ShowOptionsScreen(wxCommandEvent& event);
+    void fbbCallback(wxFileDirPickerEvent& event);
+
+    wxTextCtrl* txtDirs = nullptr;
+    wxFilePickerCtrl* fbb = nullptr;
+    std::optional<wxString> filename;
+    wxGauge* gauge = nullptr;
+    wxStatusBar* sb = nullptr;
+    int count = 0;
+
+    wxString schAlbum, schArtist, schTitle, schYear, schGenre;
+    wxString compAlbum, compArtist, compTitle, compYear, compGenre;
+};

@@ -1,0 +1,49 @@
+// The "Advanced Options" window: the five tag tests, copied from the main window when it opens
+// and handed back by its "OK".
+#pragma once
+
+#include <wx/minifram.h>
+#include <wx/weakref.h>
+
+#include <array>
+
+#include "MyMiniFrame.h"
+
+class wxComboBox;
+class wxPanel;
+class wxTextCtrl;
+
+// Control ids of the options window. The five comparison boxes share one id.
+enum OptionsWindowId : int {
+    ID_OPTIONS_OK = 98,
+    ID_OPTIONS_CANCEL = 99,
+    ID_COMPARISON = 500,
+};
+
+class OptionsFrame : public wxMiniFrame {
+  public:
+    // Builds the window from the main window's current values and shows it.
+    OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& title, MyMiniFrame& mainWindow);
+
+  private:
+    static constexpr int kFields = 5;
+
+    wxPanel* buildLayout(const SearchValues& values);
+
+    void OnOK(wxCommandEvent& event);
+    void OnClose(wxCommandEvent& event);
+
+    // The main window can close while this one stays open; its values then have nowhere to go.
+    wxWeakRef<MyMiniFrame> mainWindow;
+
+    wxTextCtrl* txtAlbum = nullptr;
+    wxTextCtrl* txtArtist = nullptr;
+    wxTextCtrl* txtTitle = nullptr;
+    wxTextCtrl* txtYear = nullptr;
+    wxTextCtrl* txtGenre = nullptr;
+    wxComboBox* cmbComparison = nullptr;
+    wxComboBox* cmbComparison2 = nullptr;
+    wxComboBox* cmbComparison3 = nullptr;
+    wxComboBox* cmbComparison4 = nullptr;
+    wxComboBox* cmbComparison5 = nullptr;
+};
