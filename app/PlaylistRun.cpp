@@ -4,6 +4,7 @@
 
 #include "AudioPath.h"
 #include "DirectoryWalk.h"
+#include "FilterStep.h"
 #include "PlaylistWriter.h"
 #include "SemicolonList.h"
 
@@ -14,12 +15,12 @@ bool holdsLineBreak(std::string_view path) {
     return path.find_first_of("\n\r") != std::string_view::npos;
 }
 
-// What the run does with each file the walk visits: count it, select it by its path, and write
-// it to the playlist.
+// What the run does with each file the walk visits: count it, select it by its path, pass it
+// through the filter step while one is set, and write it to the playlist.
 class PlaylistCollector : public FileVisitor {
   public:
-    PlaylistCollector(PlaylistWriter& writer, RunProgress& progress)
-        : writer_(writer), progress_(progress) {}
+    PlaylistCollector(PlaylistWriter& writer, RunProgress& progress, FilterStep* filter)
+        : writer_(writer), progress_(progress), filter_(filter) {}
 
     void fileVisited(const std::string& path) override {
         ++summary_.filesVisited;
@@ -27,6 +28,7 @@ class PlaylistCollector : public FileVisitor {
         progress_.fileVisited(count_);
         if (!isAudioPath(path)) return;
         ++summary_.filesSelected;
+        if (filter_ && !filter_->accepts(path)) return;
         if (holdsLineBreak(path)) {
             ++summary_.pathsWithLineBreaks;
             return;
@@ -35,11 +37,20 @@ class PlaylistCollector : public FileVisitor {
         ++summary_.linesWritten;
     }
 
-    RunSummary& summary() { return summary_; }
+    RunSummary summary() const {
+        RunSummary summary = summary_;
+        if (filter_) {
+            summary.tagsUnreadable = filter_->tagsUnreadable();
+            summary.filesUndecided = filter_->filesUndecided();
+            summary.undecidedPattern = filter_->undecidedPattern();
+        }
+        return summary;
+    }
 
   private:
     PlaylistWriter& writer_;
     RunProgress& progress_;
+    FilterStep* filter_;
     int count_ = 0;
     RunSummary summary_;
 };
@@ -51,13 +62,16 @@ std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
 }  // namespace
 
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
+    // Patterns are checked before the playlist is opened, so a bad one leaves the file as it was.
+    std::optional<FilterStep> filter;
+    if (request.search.anyComparisonSet()) filter.emplace(request.search);
     PlaylistWriter writer(request.outputPath);
-    PlaylistCollector collector(writer, progress);
+    PlaylistCollector collector(writer, progress, filter ? &*filter : nullptr);
     DirectoryWalk walk;
     for (std::string_view root : cutAtSemicolons(request.directoriesText))
         walk.walk(root, collector);
     writer.close();
-    return std::move(collector.summary());
+    return collector.summary();
 }
 
 std::string completionMessage(const RunSummary& summary, const std::string& outputPath) {

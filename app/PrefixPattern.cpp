@@ -1,0 +1,59 @@
+#include "PrefixPattern.h"
+
+#include <string>
+
+namespace tunewright {
+namespace {
+
+// Caseless with the default tables folds A-Z only; NEVER_UTF and NEVER_UCP keep a leading
+// (*UTF) or (*UCP) from switching on Unicode case folding and classes.
+constexpr std::uint32_t kCompileOptions =
+    PCRE2_ANCHORED | PCRE2_CASELESS | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
+
+std::string errorMessage(int code) {
+    PCRE2_UCHAR buffer[256];
+    const int length = pcre2_get_error_message(code, buffer, std::size(buffer));
+    if (length < 0) return "error " + std::to_string(code);
+    std::string message;
+    for (int i = 0; i < length; ++i) message += static_cast<char>(buffer[i]);
+    return message;
+}
+
+// PCRE2 takes no null pointer, not even for an empty text.
+PCRE2_SPTR units(std::u32string_view text) {
+    static constexpr char32_t kEmpty[] = U"";
+    return reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : kEmpty);
+}
+
+}  // namespace
+
+MatchScratch::MatchScratch()
+    : context_(pcre2_match_context_create(nullptr), &pcre2_match_context_free),
+      data_(pcre2_match_data_create(1, nullptr), &pcre2_match_data_free) {
+    if (!context_ || !data_) throw std::bad_alloc();
+    pcre2_set_match_limit(context_.get(), kMatchLimit);
+    pcre2_set_depth_limit(context_.get(), kDepthLimit);
+    pcre2_set_heap_limit(context_.get(), kHeapLimitKiB);
+}
+
+PrefixPattern::PrefixPattern(std::u32string_view expression) : code_(nullptr, &pcre2_code_free) {
+    const std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
+        pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
+    if (!context) throw std::bad_alloc();
+    pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);  // '.' stops at a line feed only
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    code_.reset(pcre2_compile(units(expression), expression.size(), kCompileOptions, &error,
+                              &offset, context.get()));
+    if (!code_) throw PatternSyntaxError(errorMessage(error));
+}
+
+MatchResult PrefixPattern::matchPrefix(std::u32string_view text, MatchScratch& scratch) const {
+    const int rc = pcre2_match(code_.get(), units(text), text.size(), 0, 0, scratch.data_.get(),
+                               scratch.context_.get());
+    if (rc >= 0) return MatchResult::Match;  // 0: matched, the ovector was only too small
+    if (rc == PCRE2_ERROR_NOMATCH) return MatchResult::NoMatch;
+    return MatchResult::Undecided;  // match, depth or heap limit, or no memory
+}
+
+}  // namespace tunewright

@@ -1,0 +1,145 @@
+#include "TagFilter.h"
+
+#include "PlaylistRun.h"
+#include "SemicolonList.h"
+#include "Utf8.h"
+
+namespace tunewright {
+namespace {
+
+std::u32string_view codePointsOf(const id3::Text& text, std::u32string&) {
+    return text.codePoints;
+}
+
+// A byte string is read as ISO-8859-1: one code point per byte, widened into `buffer`.
+std::u32string_view codePointsOf(const id3::Bytes& bytes, std::u32string& buffer) {
+    buffer.resize(bytes.bytes.size());
+    for (std::size_t i = 0; i < bytes.bytes.size(); ++i)
+        buffer[i] = static_cast<unsigned char>(bytes.bytes[i]);
+    return buffer;
+}
+
+}  // namespace
+
+const std::string TagFilter::kNoPattern;
+
+const char* fieldName(TagField field) {
+    switch (field) {
+        case TagField::Album:
+            return "Album";
+        case TagField::Artist:
+            return "Artist";
+        case TagField::Title:
+            return "Title";
+        case TagField::Year:
+            return "Year";
+        case TagField::Genre:
+            return "Genre";
+    }
+    return "";
+}
+
+TagFilter::TagFilter(const SearchSettings& settings) {
+    addField(TagField::Album, settings.compAlbum, settings.schAlbum);
+    addField(TagField::Artist, settings.compArtist, settings.schArtist);
+    addField(TagField::Title, settings.compTitle, settings.schTitle);
+    addField(TagField::Year, settings.compYear, settings.schYear);
+    addField(TagField::Genre, settings.compGenre, settings.schGenre);
+}
+
+void TagFilter::addField(TagField field, const std::string& comparison,
+                         const std::string& patterns) {
+    if (comparison.empty()) return;
+    FieldTest test{field,
+                   comparison == "Equals"   ? Comparison::Equals
+                   : comparison == "Is Not" ? Comparison::IsNot
+                                            : Comparison::Other,
+                   {}};
+    for (std::string_view expression : cutAtSemicolons(patterns)) {
+        std::string description =
+            std::string(fieldName(field)) + " pattern '" + std::string(expression) + "'";
+        try {
+            test.patterns.push_back({PrefixPattern(decodeUtf8(expression)), description});
+        } catch (const PatternSyntaxError& e) {
+            throw InvalidPatternError("Invalid " + description + ": " + e.what());
+        }
+    }
+    tests_.push_back(std::move(test));
+}
+
+bool TagFilter::isTested(TagField field) const {
+    for (const FieldTest& test : tests_)
+        if (test.field == field) return true;
+    return false;
+}
+
+bool TagFilter::CompID3(const Id3Values& values) {
+    undecided_ = nullptr;
+    for (const FieldTest& test : tests_) {
+        const std::optional<id3::TagValue>& value = values[static_cast<std::size_t>(test.field)];
+        if (test.field == TagField::Genre) {
+            collectGenreNames(value);
+        } else if (value) {
+            collectSubjects(*value);
+        } else {
+            continue;  // absent: every test of the field fails
+        }
+        if (!subjects_.empty() && anyTestPasses(test)) return true;
+    }
+    return false;
+}
+
+bool TagFilter::anyTestPasses(const FieldTest& test) {
+    if (test.comparison == Comparison::Other) return true;  // passes without matching
+    for (const PatternTest& p : test.patterns) {
+        const MatchResult result = matchSubjects(p.pattern);
+        if (result == MatchResult::Undecided) {
+            if (!undecided_) undecided_ = &p.description;
+            continue;
+        }
+        if ((result == MatchResult::Match) == (test.comparison == Comparison::Equals)) return true;
+    }
+    return false;
+}
+
+// A list matches when any of its strings does; it is undecided when none does and some match
+// gave up.
+MatchResult TagFilter::matchSubjects(const PrefixPattern& pattern) {
+    MatchResult combined = MatchResult::NoMatch;
+    for (std::u32string_view subject : subjects_) {
+        const MatchResult result = pattern.matchPrefix(subject, scratch_);
+        if (result == MatchResult::Match) return result;
+        if (result == MatchResult::Undecided) combined = result;
+    }
+    return combined;
+}
+
+void TagFilter::collectSubjects(const id3::TagValue& value) {
+    subjects_.clear();
+    if (const auto* list = std::get_if<id3::TagList>(&value)) {
+        // Sized first: views into the buffers must not move while the list is collected.
+        if (widened_.size() < list->size()) widened_.resize(list->size());
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            std::u32string& buffer = widened_[i];
+            subjects_.push_back(
+                std::visit([&](const auto& s) { return codePointsOf(s, buffer); }, (*list)[i]));
+        }
+    } else if (const auto* text = std::get_if<id3::Text>(&value)) {
+        subjects_.push_back(text->codePoints);
+    } else {
+        if (widened_.empty()) widened_.resize(1);
+        subjects_.push_back(codePointsOf(std::get<id3::Bytes>(value), widened_[0]));
+    }
+}
+
+void TagFilter::collectGenreNames(const std::optional<id3::TagValue>& value) {
+    if (value) {
+        collectSubjects(*value);
+    } else {
+        subjects_.clear();
+    }
+    for (std::u32string_view& subject : subjects_) subject = genres_.nameOf(subject);
+    if (subjects_.empty()) subjects_.push_back(GenreNames::kNone);
+}
+
+}  // namespace tunewright

@@ -1,0 +1,82 @@
+// The tag tests of a run: every pattern compiled once, and the test CompID3 that decides whether
+// a file's five tag values admit it to the playlist.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GenreName.h"
+#include "PrefixPattern.h"
+#include "SearchSettings.h"
+#include "id3/TagValue.h"
+
+namespace tunewright {
+
+enum class TagField { Album, Artist, Title, Year, Genre };
+inline constexpr std::size_t kTagFieldCount = 5;
+
+// The five tag values in the order album, performer, title, year, genre; absent where the tag
+// has none.
+using Id3Values = std::array<std::optional<id3::TagValue>, kTagFieldCount>;
+
+// The field's name as messages show it: "Album", "Artist", "Title", "Year", "Genre".
+const char* fieldName(TagField field);
+
+class TagFilter {
+  public:
+    // Compiles every pattern of every tested field (a field whose comparison is not empty).
+    // Throws InvalidPatternError for the first pattern that is not a valid expression.
+    explicit TagFilter(const SearchSettings& settings);
+
+    bool isTested(TagField field) const;
+
+    // True when at least one test of a tested field passes. A pattern matches a value when it
+    // matches a prefix of it, ignoring the case of ASCII letters; a byte string is matched as
+    // ISO-8859-1 text, and a list when any of its strings matches. Per pattern:
+    //   "Equals": passes when the pattern matches; "Is Not": passes when it does not;
+    //   any other comparison: passes.
+    // Album, artist, title and year fail when the value is absent; genre tests the genre name
+    // (GenreNames), "None" when absent. A match that gives up at the match limits passes
+    // neither "Equals" nor "Is Not".
+    bool CompID3(const Id3Values& values);
+
+    // After CompID3: a pattern whose match gave up at the limits, as "Artist pattern '(a+)+b'";
+    // empty when every match it tried was decided.
+    const std::string& undecidedPattern() const { return undecided_ ? *undecided_ : kNoPattern; }
+
+  private:
+    enum class Comparison { Equals, IsNot, Other };
+
+    struct PatternTest {
+        PrefixPattern pattern;
+        std::string description;  // "Artist pattern '(a+)+b'"
+    };
+
+    struct FieldTest {
+        TagField field;
+        Comparison comparison;
+        std::vector<PatternTest> patterns;  // never empty: a pattern string holds at least one
+    };
+
+    void addField(TagField field, const std::string& comparison, const std::string& patterns);
+    void collectSubjects(const id3::TagValue& value);
+    void collectGenreNames(const std::optional<id3::TagValue>& value);
+    bool anyTestPasses(const FieldTest& test);
+    MatchResult matchSubjects(const PrefixPattern& pattern);
+
+    static const std::string kNoPattern;
+
+    std::vector<FieldTest> tests_;  // the tested fields, in field order
+    GenreNames genres_;
+    MatchScratch scratch_;
+    // The strings of the field being tested, as code points: views of the texts, or of byte
+    // strings widened into widened_, whose buffers are reused from file to file.
+    std::vector<std::u32string_view> subjects_;
+    std::vector<std::u32string> widened_;
+    const std::string* undecided_ = nullptr;
+};
+
+}  // namespace tunewright

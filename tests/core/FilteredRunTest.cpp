@@ -1,0 +1,134 @@
+// Runs with tag tests set, over small trees of tagged files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlaylistRun.h"
+#include "TagBytes.h"
+#include "TempTree.h"
+
+namespace tunewright {
+namespace {
+
+using namespace test;
+using Lines = std::vector<std::string>;
+
+class CountingProgress : public RunProgress {
+  public:
+    void fileVisited(int) override { ++visits; }
+    int visits = 0;
+};
+
+// A library with every kind of tag the filter meets.
+class FilteredRun : public ::testing::Test {
+  protected:
+    FilteredRun() {
+        tree.file("music/queen.mp3", tag23(frame23("TPE1", textData(0, "Queen")) +
+                                           frame23("TYER", textData(0, "1975")) +
+                                           frame23("TCON", textData(0, "(17)"))) +
+                                         audio());
+        tree.file("music/wings.mp3", tag23(frame23("TPE1", textData(3, "Wings")) +
+                                           frame23("TYER", textData(0, "1980"))) +
+                                         audio());
+        tree.file("music/v1/queen-v1.mp3", audio() + tag1("Song", "QUEEN", "Album", "1977", 13));
+        tree.file("music/both.mp3",
+                  tag23(frame23("TPE1", textData(0, std::string("Abba\0Queen", 10)))) + audio());
+        tree.file("music/untagged.mp3", audio());
+        tree.file("music/queen-notes.txt", tag23(frame23("TPE1", textData(0, "Queen"))));
+        // Tags that cannot be read: text that is not UTF-8, a tag longer than its file, a link
+        // to nothing.
+        tree.file("music/bad/not-utf8.mp3", tag23(frame23("TPE1", textData(3, "Queen\xff"))));
+        tree.file("music/bad/short.mp3",
+                  tag23(frame23("TPE1", textData(0, "Queen"))).substr(0, 14));
+        tree.link("music/bad/dangling.mp3", "nowhere");
+    }
+
+    // The lines of the playlist, sorted: these tests care which files pass, not the walk order.
+    Lines runWith(const SearchSettings& search, RunSummary* summary = nullptr) {
+        CountingProgress progress;
+        const RunSummary s = runPlaylist({tree.path("music"), out, search}, progress);
+        if (summary) *summary = s;
+        Lines lines;
+        std::istringstream text(readFile(out));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line.substr(tree.path("music/").size()));
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    TempTree tree;
+    const std::string out = tree.path("out.m3u");
+};
+
+TEST_F(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
+    SearchSettings search;
+    search.compArtist = "Equals";
+    search.schArtist = "queen";
+    RunSummary summary;
+    EXPECT_EQ(runWith(search, &summary), (Lines{"both.mp3", "queen.mp3", "v1/queen-v1.mp3"}));
+    EXPECT_EQ(summary.filesVisited, 9u);
+    EXPECT_EQ(summary.filesSelected, 8u);
+    EXPECT_EQ(summary.linesWritten, 3u);
+    EXPECT_EQ(summary.tagsUnreadable, 3u);
+    EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out);
+}
+
+TEST_F(FilteredRun, CombinesFieldsAndComparisons) {
+    SearchSettings search;
+    search.compArtist = "Is Not";
+    search.schArtist = "Queen;Abba";  // refuses the list "Abba", "Queen": each matches an element
+    EXPECT_EQ(runWith(search), (Lines{"queen.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
+
+    search.schArtist = "Q";
+    EXPECT_EQ(runWith(search), (Lines{"wings.mp3"}));
+
+    search.compYear = "Equals";
+    search.schYear = "197";
+    EXPECT_EQ(runWith(search), (Lines{"queen.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
+}
+
+TEST_F(FilteredRun, TakesUnreadableTagsAsNoTag) {
+    SearchSettings search;
+    search.compGenre = "Equals";
+    search.schGenre = "None;Pop";  // ID3v1 genre 13 is "Pop"
+    EXPECT_EQ(runWith(search), (Lines{"bad/dangling.mp3", "bad/not-utf8.mp3", "bad/short.mp3",
+                                      "both.mp3", "untagged.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
+}
+
+TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
+    const std::string previous = "/music/old.mp3\n/music/other.mp3\n";
+    tree.file("out.m3u", previous);
+    SearchSettings search;
+    search.compAlbum = "Equals";
+    search.schAlbum = "x";
+    search.compArtist = "Is Not";
+    search.schArtist = "Queen;a(";
+    CountingProgress progress;
+    try {
+        runPlaylist({tree.path("music"), out, search}, progress);
+        FAIL() << "no error";
+    } catch (const InvalidPatternError& e) {
+        EXPECT_STREQ(e.what(), "Invalid Artist pattern 'a(': missing closing parenthesis");
+    }
+    EXPECT_EQ(readFile(out), previous);
+    EXPECT_EQ(progress.visits, 0);
+}
+
+TEST_F(FilteredRun, LeavesOutAndReportsFilesAPatternCannotDecide) {
+    tree.file("music/long.mp3", tag23(frame23("TPE1", textData(0, std::string(3000, 'a')))));
+    SearchSettings search;
+    search.compArtist = "Equals";
+    search.schArtist = "(a+)+x;wings";
+    RunSummary summary;
+    EXPECT_EQ(runWith(search, &summary), (Lines{"wings.mp3"}));
+    EXPECT_EQ(summary.filesUndecided, 1u);
+    EXPECT_EQ(completionMessage(summary, out),
+              "Wrote file to " + out +
+                  "; left out 1 file: Artist pattern '(a+)+x' was too complex to match");
+}
+
+}  // namespace
+}  // namespace tunewright
