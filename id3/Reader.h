@@ -24,7 +24,7 @@ namespace id3 {
 class ByteSource;
 
 class Reader {
-public:
+  public:
     // Opens the file, reads its tag and closes it again before returning (or throwing).
     explicit Reader(const std::filesystem::path& path);
     // Reads the tag from the stream's current position; the stream stays open.
@@ -46,7 +46,7 @@ public:
     // For each id, the last frame read with it (pointers into allFrames()).
     std::map<std::string, const Frame*, std::less<>> frames() const;
 
-private:
+  private:
     void _readId3(ByteSource& source);
 
     std::optional<Header> header_;

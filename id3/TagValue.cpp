@@ -6,9 +6,12 @@ bool isEmpty(const TagValue& value) {
     return std::visit(
         [](const auto& v) {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, Text>) return v.codePoints.empty();
-            else if constexpr (std::is_same_v<V, Bytes>) return v.bytes.empty();
-            else return v.empty();
+            if constexpr (std::is_same_v<V, Text>)
+                return v.codePoints.empty();
+            else if constexpr (std::is_same_v<V, Bytes>)
+                return v.bytes.empty();
+            else
+                return v.empty();
         },
         value);
 }

@@ -1,0 +1,27 @@
+// Where the tag reader's bytes come from: a file opened by path, or a caller's stream.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace id3 {
+
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+
+    // Appends up to `count` bytes to `out`; returns how many were appended (fewer only at the
+    // end of the data). Never allocates more than the data really holds, plus one chunk.
+    virtual std::size_t read(std::size_t count, std::string& out) = 0;
+    // The next byte (0-255), or -1 at the end of the data.
+    virtual int get() = 0;
+    // Moves back by `count` bytes; only bytes read before can be given back.
+    virtual void unread(std::size_t count) = 0;
+    // A hint that about `count` bytes will be read next: a source may fetch them at once.
+    virtual void expect(std::size_t /*count*/) {}
+    // The last 128 bytes of the data, when it holds at least 128.
+    virtual bool readLast128(std::array<char, 128>& out) = 0;
+};
+
+}  // namespace id3

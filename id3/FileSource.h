@@ -1,0 +1,47 @@
+// A ByteSource over a file opened by path. Reads the 10-byte header, then the tag in one read,
+// and never the audio after it; ID3v1 is one positioned read of the last 128 bytes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "id3/ByteSource.h"
+
+namespace id3 {
+
+// Owns one open file descriptor and closes it when destroyed.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+class FileSource : public ByteSource {
+  public:
+    // Throws OpenError when the file cannot be opened.
+    explicit FileSource(const std::filesystem::path& path);
+
+    std::size_t read(std::size_t count, std::string& out) override;
+    int get() override;
+    void unread(std::size_t count) override;
+    void expect(std::size_t count) override;
+    bool readLast128(std::array<char, 128>& out) override;
+
+  private:
+    // Reads up to `count` more bytes from the file onto the end of buffer_; returns how many.
+    std::size_t fill(std::size_t count);
+
+    std::filesystem::path path_;
+    FileDescriptor fd_;
+    std::string buffer_;   // every byte read from the start of the file so far
+    std::size_t pos_ = 0;  // the next byte to deliver
+    bool atEnd_ = false;   // the file has no more bytes
+};
+
+}  // namespace id3

@@ -1,0 +1,148 @@
+#include "id3/FrameLayouts.h"
+
+#include <cstdint>
+
+#include "id3/Errors.h"
+#include "id3/Integers.h"
+
+namespace id3 {
+namespace {
+
+constexpr std::string_view _validIdChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+constexpr std::int64_t kRev2HeaderLength = 6;
+constexpr std::int64_t kRev34HeaderLength = 10;
+
+// ID3v2.3 frame flags.
+constexpr int kRev3TagAlterPreserve = 0x8000;
+constexpr int kRev3FileAlterPreserve = 0x4000;
+constexpr int kRev3ReadOnly = 0x2000;
+constexpr int kRev3Compressed = 0x0080;
+constexpr int kRev3Encrypted = 0x0040;
+constexpr int kRev3InGroup = 0x0020;
+
+// ID3v2.4 frame flags.
+constexpr int kRev4TagAlterPreserve = 0x4000;
+constexpr int kRev4FileAlterPreserve = 0x2000;
+constexpr int kRev4ReadOnly = 0x1000;
+constexpr int kRev4InGroup = 0x0040;
+constexpr int kRev4Compressed = 0x0008;
+constexpr int kRev4Encrypted = 0x0004;
+constexpr int kRev4Unsynchronized = 0x0002;
+constexpr int kRev4DataLengthIndicator = 0x0001;
+
+// Reads the frame id, or gives it back and returns nothing when it is not a valid id.
+std::optional<std::string> readId(TagStream& tag, std::size_t length, std::string_view desc) {
+    std::string id = tag._readBytes(length, desc);
+    if (id.size() < length || !_isValidId(id)) {
+        tag._unreadBytes(length);
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::uint8_t readByte(TagStream& tag, std::string_view desc) {
+    return static_cast<std::uint8_t>(tag._readBytes(1, desc)[0]);
+}
+
+// The frame header's size and 16-bit flags, the flags taken as a signed number.
+void readSizeAndFlags(TagStream& tag, Frame& frame, bool syncsafe, std::string_view desc) {
+    const std::string head = tag._readBytes(6, desc);
+    const std::string_view bytes(head);
+    frame.size = syncsafe ? _getSyncSafeInt(bytes.substr(0, 4))
+                          : static_cast<std::uint32_t>(_getInteger(bytes.substr(0, 4)));
+    frame.flags = static_cast<std::int16_t>(_getInteger(bytes.substr(4, 2)));
+}
+
+// Reads the frame's data: its declared size less the flag fields already read. A size too
+// small to hold those fields is a malformed frame, not a negative read.
+void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, std::string_view desc) {
+    const std::int64_t length = static_cast<std::int64_t>(frame.size) - fieldBytes;
+    if (length < 0) {
+        throw Id3Error("Frame too small for its flag fields (" + frame.id + "): (" +
+                       std::to_string(frame.size) + " < " + std::to_string(fieldBytes) + ")");
+    }
+    frame.rawData = tag._readBytes(static_cast<std::size_t>(length), desc);
+}
+
+}  // namespace
+
+bool _isValidId(std::string_view id) {
+    return id.find_first_not_of(_validIdChars) == std::string_view::npos;
+}
+
+std::optional<Frame> _readFrame_rev2(TagStream& tag) {
+    if (tag.bytesLeft() < kRev2HeaderLength) return std::nullopt;
+    auto id = readId(tag, 3, "rev2id");
+    if (!id) return std::nullopt;
+    Frame frame;
+    frame.id = std::move(*id);
+    frame.size = static_cast<std::uint32_t>(_getInteger(tag._readBytes(3, "rev2len")));
+    readData(tag, frame, 0, "rev2data");
+    return frame;
+}
+
+std::optional<Frame> _readFrame_rev3(TagStream& tag) {
+    if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
+    auto id = readId(tag, 4, "rev3id");
+    if (!id) return std::nullopt;
+    Frame frame;
+    frame.id = std::move(*id);
+    readSizeAndFlags(tag, frame, false, "rev3head");
+    const int flags = frame.flags;
+    std::int64_t fieldBytes = 0;
+    frame.bTagAlterPreserve = flags & kRev3TagAlterPreserve;
+    frame.bFileAlterPreserve = flags & kRev3FileAlterPreserve;
+    frame.bReadOnly = flags & kRev3ReadOnly;
+    if (flags & kRev3Compressed) {
+        frame.bCompressed = true;
+        frame.decompressedSize = _getInteger(tag._readBytes(4, "decompsize"));
+        fieldBytes += 4;
+    }
+    if (flags & kRev3Encrypted) {
+        frame.bEncrypted = true;
+        frame.encryptionMethod = readByte(tag, "encrmethod");
+        fieldBytes += 1;
+    }
+    if (flags & kRev3InGroup) {
+        frame.bInGroup = true;
+        frame.groupid = readByte(tag, "groupid");
+        fieldBytes += 1;
+    }
+    readData(tag, frame, fieldBytes, "rev3data");
+    return frame;
+}
+
+std::optional<Frame> _readFrame_rev4(TagStream& tag) {
+    if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
+    auto id = readId(tag, 4, "rev4id");
+    if (!id) return std::nullopt;
+    Frame frame;
+    frame.id = std::move(*id);
+    readSizeAndFlags(tag, frame, true, "rev4head");
+    const int flags = frame.flags;
+    std::int64_t fieldBytes = 0;
+    frame.bTagAlterPreserve = flags & kRev4TagAlterPreserve;
+    frame.bFileAlterPreserve = flags & kRev4FileAlterPreserve;
+    frame.bReadOnly = flags & kRev4ReadOnly;
+    if (flags & kRev4InGroup) {
+        frame.bInGroup = true;
+        frame.groupid = readByte(tag, "groupid");
+        fieldBytes += 1;
+    }
+    frame.bCompressed = flags & kRev4Compressed;
+    if (flags & kRev4Encrypted) {
+        frame.bEncrypted = true;
+        frame.encryptionMethod = readByte(tag, "encrmethod");
+        fieldBytes += 1;
+    }
+    if (flags & kRev4Unsynchronized) frame.bUnsynchronized = true;
+    if (flags & kRev4DataLengthIndicator) {
+        frame.datalen = _getSyncSafeInt(tag._readBytes(4, "datalen"));
+        fieldBytes += 4;
+    }
+    readData(tag, frame, fieldBytes, "rev4data");
+    return frame;
+}
+
+}  // namespace id3

@@ -1,0 +1,26 @@
+// The three ID3v2 frame layouts. Each reads one frame header and its data from the tag, or
+// gives no frame when the tag has too few bytes left or the next id is not valid (which is how
+// the zero padding after the last frame ends the tag).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "id3/Frame.h"
+#include "id3/TagStream.h"
+
+namespace id3 {
+
+using FrameReader = std::optional<Frame> (*)(TagStream&);
+
+// ID3v2.2: 3-byte id, 3-byte big-endian size, no flags.
+std::optional<Frame> _readFrame_rev2(TagStream& tag);
+// ID3v2.3: 4-byte id, 4-byte big-endian size, 2 flag bytes, then the fields the flags announce.
+std::optional<Frame> _readFrame_rev3(TagStream& tag);
+// ID3v2.4: 4-byte id, 4-byte syncsafe size, 2 flag bytes, then the fields the flags announce.
+std::optional<Frame> _readFrame_rev4(TagStream& tag);
+
+// True when every character is an upper-case ASCII letter or a digit.
+bool _isValidId(std::string_view id);
+
+}  // namespace id3

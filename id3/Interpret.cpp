@@ -1,0 +1,107 @@
+#include "id3/Interpret.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "id3/Errors.h"
+#include "id3/Labels.h"
+#include "id3/TextDecoding.h"
+
+namespace id3 {
+namespace {
+
+// "CDM" (ID3v2.2 compressed data): method byte, 4-byte inflated size, then the zlib stream.
+constexpr char kCdmZlib = 'z';
+constexpr std::size_t kCdmDataOffset = 5;
+
+// Strips zero characters from both ends; when one is still inside, the value becomes the list
+// of the pieces between zeros, empty pieces included.
+template <typename Str, typename Wrap>
+TagValue splitAtZeros(Str s, Wrap wrap, bool alwaysList) {
+    using Char = typename Str::value_type;
+    const auto first = s.find_first_not_of(Char(0));
+    if (first == Str::npos)
+        s.clear();
+    else
+        s = s.substr(first, s.find_last_not_of(Char(0)) - first + 1);
+    if (!alwaysList && s.find(Char(0)) == Str::npos) return wrap(std::move(s));
+    TagList list;
+    std::size_t start = 0;
+    for (std::size_t zero; (zero = s.find(Char(0), start)) != Str::npos; start = zero + 1)
+        list.push_back(wrap(s.substr(start, zero - start)));
+    list.push_back(wrap(s.substr(start)));
+    return list;
+}
+
+const auto asText = [](std::u32string s) { return Text{std::move(s)}; };
+const auto asBytes = [](std::string s) { return Bytes{std::move(s)}; };
+
+TagValue textValue(const Frame& frame) {
+    const auto encoding = static_cast<unsigned char>(frame.rawData[0]);
+    const std::string_view rest = std::string_view(frame.rawData).substr(1);
+    if (encoding < _encodings.size())
+        return splitAtZeros(decodeText(rest, encoding, frame.id), asText, false);
+    return splitAtZeros(std::string(rest), asBytes, false);
+}
+
+// URL frames keep their bytes, zeros stripped from both ends; "WXXX" (description, 0, URL)
+// becomes the list of its pieces.
+TagValue urlValue(const Frame& frame) {
+    if (frame.id == "WXXX") return splitAtZeros(frame.rawData, asBytes, true);
+    const auto first = frame.rawData.find_first_not_of('\0');
+    if (first == std::string::npos) return Bytes{};
+    return Bytes{frame.rawData.substr(first, frame.rawData.find_last_not_of('\0') - first + 1)};
+}
+
+void inflateCdm(Frame& frame, InflateBudget& budget) {
+    const auto method = static_cast<unsigned char>(frame.rawData[0]);
+    if (method != kCdmZlib) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", method);
+        throw Id3Error(std::string("Unknown CDM compression: ") + hex);
+    }
+    const std::string_view data(frame.rawData);
+    frame.rawData =
+        inflateFrame(data.substr(std::min(kCdmDataOffset, data.size())), frame.id, budget);
+}
+
+bool isCommentId(std::string_view id) {
+    const auto ids = labelIds("comment");
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// A comment frame holds encoding, language, description, 0, text: the value is what follows
+// the second 0 byte (the encoding byte 0 counting as the first), without one closing 0.
+Bytes commentValue(const std::string& data) {
+    std::size_t zeros = 0;
+    std::size_t pos = 0;
+    while (pos < data.size() && zeros < 2)
+        if (data[pos++] == '\0') ++zeros;
+    if (zeros < 2) pos = 1;
+    if (pos == 0 || pos >= data.size()) return Bytes{data};
+    std::string text = data.substr(pos);
+    if (text.back() == '\0') text.pop_back();
+    return Bytes{std::move(text)};
+}
+
+}  // namespace
+
+void _interpret(Frame& frame, InflateBudget& budget) {
+    if (frame.rawData.empty()) return;
+    if (frame.bCompressed) {
+        frame.rawData = inflateFrame(frame.rawData, frame.id, budget);
+        // Inflated to nothing: no encoding byte, nothing to interpret.
+        if (frame.rawData.empty()) return;
+    }
+    const std::string_view id = frame.id;
+    if (id.starts_with('T'))
+        frame.value = textValue(frame);
+    else if (id.starts_with('W'))
+        frame.value = urlValue(frame);
+    else if (id == "CDM")
+        inflateCdm(frame, budget);
+    else if (isCommentId(id))
+        frame.value = commentValue(frame.rawData);
+}
+
+}  // namespace id3

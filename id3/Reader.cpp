@@ -1,0 +1,85 @@
+#include "id3/Reader.h"
+
+#include <algorithm>
+
+#include "id3/FileSource.h"
+#include "id3/Id3v1.h"
+#include "id3/Inflate.h"
+#include "id3/Interpret.h"
+#include "id3/Labels.h"
+#include "id3/StreamSource.h"
+#include "id3/TagStream.h"
+#include "id3/V2Header.h"
+
+namespace id3 {
+namespace {
+
+constexpr std::size_t kHeaderLength = 10;
+
+}  // namespace
+
+Reader::Reader(const std::filesystem::path& path) {
+    FileSource source(path);  // closed when the constructor returns or throws
+    _readId3(source);
+}
+
+Reader::Reader(std::istream& stream) {
+    StreamSource source(stream);
+    _readId3(source);
+}
+
+void Reader::_readId3(ByteSource& source) {
+    std::string start;
+    if (source.read(kHeaderLength, start) < kHeaderLength) return;
+    if (!start.starts_with("ID3")) {
+        if (auto v1 = _readId3v1(source)) {
+            header_ = v1->header;
+            allFrames_ = std::move(v1->frames);
+        }
+        return;
+    }
+    Header& header = header_.emplace(_makeHeader(start));
+    const FrameReader readFrame = _chooseFrameReader(header);
+    const ExtHeaderReader readExtHeader = _interpretFlags(header);
+
+    source.expect(header.size);
+    TagStream tag(source, header.size, header.bUnsynchronized);
+    readExtHeader(tag);
+    InflateBudget budget;
+    while (tag.bytesLeft() > 0) {
+        std::optional<Frame> frame = readFrame(tag);
+        if (!frame) break;
+        _interpret(*frame, budget);
+        allFrames_.push_back(std::move(*frame));
+    }
+}
+
+const Frame* Reader::frame(std::string_view id) const {
+    const auto found = std::find_if(allFrames_.rbegin(), allFrames_.rend(),
+                                    [&](const Frame& f) { return f.id == id; });
+    return found == allFrames_.rend() ? nullptr : &*found;
+}
+
+std::map<std::string, const Frame*, std::less<>> Reader::frames() const {
+    std::map<std::string, const Frame*, std::less<>> byId;
+    for (const Frame& f : allFrames_) byId[f.id] = &f;
+    return byId;
+}
+
+std::optional<TagValue> Reader::getValue(std::string_view id) const {
+    const Frame* found = frame(id);
+    if (found && found->value) return found->value;
+    for (std::string_view frameId : labelIds(id)) {
+        const Frame* candidate = frame(frameId);
+        if (candidate && candidate->value && !isEmpty(*candidate->value)) return candidate->value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Reader::getRawData(std::string_view id) const {
+    const Frame* found = frame(id);
+    if (!found) return std::nullopt;
+    return found->rawData;
+}
+
+}  // namespace id3

@@ -1,0 +1,28 @@
+// A ByteSource over a caller's open stream, read from its current position. The stream is left
+// open; its exception mask is restored when the source goes away.
+#pragma once
+
+#include <istream>
+
+#include "id3/ByteSource.h"
+
+namespace id3 {
+
+class StreamSource : public ByteSource {
+  public:
+    explicit StreamSource(std::istream& stream);
+    StreamSource(const StreamSource&) = delete;
+    StreamSource& operator=(const StreamSource&) = delete;
+    ~StreamSource() override;
+
+    std::size_t read(std::size_t count, std::string& out) override;
+    int get() override;
+    void unread(std::size_t count) override;
+    bool readLast128(std::array<char, 128>& out) override;
+
+  private:
+    std::istream& stream_;
+    std::ios_base::iostate savedExceptions_;
+};
+
+}  // namespace id3

@@ -1,0 +1,36 @@
+// The counted reads of an ID3v2 tag: every read is charged to bytesLeft, the bytes of the tag
+// not yet consumed, and undoes the tag's unsynchronisation when the header says so.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "id3/ByteSource.h"
+
+namespace id3 {
+
+class TagStream {
+  public:
+    TagStream(ByteSource& source, std::int64_t size, bool unsynchronized)
+        : source_(source), bytesLeft_(size), unsynchronized_(unsynchronized) {}
+
+    // Reads `num` bytes of the tag. Throws Id3Error "Long read (desc): (num > bytesLeft)" when
+    // the tag has fewer bytes left, and "Short read (desc): (got < num)" when the data ends.
+    // With unsynchronisation, every FF 00 within the bytes read becomes FF, and one more byte
+    // is fetched (and charged) in place of each 00 removed.
+    std::string _readBytes(std::size_t num, std::string_view desc);
+    // Gives back the last `num` bytes read.
+    void _unreadBytes(std::size_t num);
+
+    std::int64_t bytesLeft() const { return bytesLeft_; }
+
+  private:
+    void unstuff(std::string& data, std::size_t num, std::string_view desc);
+
+    ByteSource& source_;
+    std::int64_t bytesLeft_;
+    bool unsynchronized_;
+};
+
+}  // namespace id3

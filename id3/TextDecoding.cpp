@@ -1,0 +1,133 @@
+#include "id3/TextDecoding.h"
+
+#include <cstdio>
+
+#include "id3/Errors.h"
+
+namespace id3 {
+namespace {
+
+std::string hexByte(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
+    return text;
+}
+
+[[noreturn]] void fail(std::string_view frameId, std::string_view what, std::size_t offset) {
+    throw DecodeError("Frame " + std::string(frameId) + ": " + std::string(what) + " at byte " +
+                      std::to_string(offset) + " of its text");
+}
+
+std::u32string decodeLatin1(std::string_view bytes) {
+    std::u32string text(bytes.size(), U'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+    return text;
+}
+
+// The allowed range of the second byte of a UTF-8 sequence, by its first byte; later
+// continuation bytes are always 80 to BF. This rules out overlong forms, surrogates and
+// values past U+10FFFF.
+struct Utf8Lead {
+    int length;
+    unsigned char secondMin, secondMax;
+    char32_t bits;
+};
+
+bool utf8Lead(unsigned char b, Utf8Lead& lead) {
+    if (b >= 0xC2 && b <= 0xDF)
+        lead = {2, 0x80, 0xBF, b & 0x1Fu};
+    else if (b == 0xE0)
+        lead = {3, 0xA0, 0xBF, 0};
+    else if (b == 0xED)
+        lead = {3, 0x80, 0x9F, 0xD};
+    else if (b >= 0xE1 && b <= 0xEF)
+        lead = {3, 0x80, 0xBF, b & 0x0Fu};
+    else if (b == 0xF0)
+        lead = {4, 0x90, 0xBF, 0};
+    else if (b >= 0xF1 && b <= 0xF3)
+        lead = {4, 0x80, 0xBF, b & 0x07u};
+    else if (b == 0xF4)
+        lead = {4, 0x80, 0x8F, 4};
+    else
+        return false;
+    return true;
+}
+
+std::u32string decodeUtf8(std::string_view bytes, std::string_view frameId) {
+    std::u32string text;
+    text.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            text.push_back(b);
+            ++i;
+            continue;
+        }
+        Utf8Lead lead{};
+        if (!utf8Lead(b, lead)) fail(frameId, "invalid UTF-8 byte " + hexByte(b), i);
+        if (bytes.size() - i < static_cast<std::size_t>(lead.length))
+            fail(frameId, "cut-off UTF-8 sequence", i);
+        char32_t c = lead.bits;
+        for (int k = 1; k < lead.length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            const bool ok = k == 1 ? next >= lead.secondMin && next <= lead.secondMax
+                                   : next >= 0x80 && next <= 0xBF;
+            if (!ok) fail(frameId, "invalid UTF-8 sequence", i);
+            c = (c << 6) | (next & 0x3Fu);
+        }
+        text.push_back(c);
+        i += lead.length;
+    }
+    return text;
+}
+
+std::u32string decodeUtf16(std::string_view bytes, bool bigEndian, std::string_view frameId) {
+    if (bytes.size() % 2 != 0) {
+        throw DecodeError("Frame " + std::string(frameId) + ": UTF-16 text of odd length (" +
+                          std::to_string(bytes.size()) + " bytes)");
+    }
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0;
+    };
+    std::u32string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u < 0xD800 || u > 0xDFFF) {
+            text.push_back(u);
+            continue;
+        }
+        if (u > 0xDBFF || i + 2 >= bytes.size() || unit(i + 2) < 0xDC00 || unit(i + 2) > 0xDFFF)
+            fail(frameId, "unpaired UTF-16 surrogate", i);
+        text.push_back(0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
+        i += 2;
+    }
+    return text;
+}
+
+// Encoding 1: a byte-order mark chooses the order and is not part of the text.
+std::u32string decodeMarkedUtf16(std::string_view bytes, std::string_view frameId) {
+    if (bytes.starts_with("\xFF\xFE")) return decodeUtf16(bytes.substr(2), false, frameId);
+    if (bytes.starts_with("\xFE\xFF")) return decodeUtf16(bytes.substr(2), true, frameId);
+    return decodeUtf16(bytes, true, frameId);
+}
+
+}  // namespace
+
+std::u32string decodeText(std::string_view bytes, unsigned encoding, std::string_view frameId) {
+    switch (encoding) {
+        case 0:
+            return decodeLatin1(bytes);
+        case 1:
+            return decodeMarkedUtf16(bytes, frameId);
+        case 2:
+            return decodeUtf16(bytes, true, frameId);
+        default:
+            return decodeUtf8(bytes, frameId);
+    }
+}
+
+}  // namespace id3

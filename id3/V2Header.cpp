@@ -1,0 +1,53 @@
+#include "id3/V2Header.h"
+
+#include "id3/Errors.h"
+#include "id3/ExtendedHeader.h"
+#include "id3/Integers.h"
+
+namespace id3 {
+namespace {
+
+constexpr int kUnsynchronisation = 0x80;
+constexpr int kCompressionOrExtendedHeader = 0x40;  // version 2: compression; 3, 4: ext. header
+constexpr int kExperimental = 0x20;
+constexpr int kFooter = 0x10;
+
+}  // namespace
+
+Header _makeHeader(std::string_view tenBytes) {
+    Header header;
+    header.majorVersion = static_cast<unsigned char>(tenBytes[3]);
+    header.revision = static_cast<unsigned char>(tenBytes[4]);
+    header.flags = static_cast<unsigned char>(tenBytes[5]);
+    header.size = _getSyncSafeInt(tenBytes.substr(6, 4));
+    return header;
+}
+
+FrameReader _chooseFrameReader(const Header& header) {
+    switch (header.majorVersion) {
+        case 2:
+            return _readFrame_rev2;
+        case 3:
+            return _readFrame_rev3;
+        case 4:
+            return _readFrame_rev4;
+        default:
+            throw Id3Error("Unsupported major version: " + std::to_string(header.majorVersion));
+    }
+}
+
+ExtHeaderReader _interpretFlags(Header& header) {
+    const int version = header.majorVersion;
+    ExtHeaderReader readExtHeader = _pass;
+    if (header.flags & kUnsynchronisation) header.bUnsynchronized = true;
+    if (header.flags & kCompressionOrExtendedHeader) {
+        if (version == 2) header.bCompressed = true;
+        if (version == 3) readExtHeader = _readExtHeader_rev3;
+        if (version == 4) readExtHeader = _readExtHeader_rev4;
+    }
+    if (version >= 3 && (header.flags & kExperimental)) header.bExperimental = true;
+    if (version == 4 && (header.flags & kFooter)) header.bFooter = true;
+    return readExtHeader;
+}
+
+}  // namespace id3

@@ -1,0 +1,96 @@
+// getValue by frame id and by label, with the label fall-through; getRawData.
+#include <gtest/gtest.h>
+
+#include "TagBytes.h"
+
+using namespace tagbytes;
+
+namespace {
+
+id3::TagValue T(std::u32string s) {
+    return id3::Text{std::move(s)};
+}
+id3::TagValue B(std::string s) {
+    return id3::Bytes{std::move(s)};
+}
+
+TEST(Lookup, EmptyFrameValueAnswersItsIdButALabelPassesOverIt) {
+    const auto reader =
+        readStream(tag(3, 0, frame3("TALB", text(0, "")) + frame3("TOAL", text(0, "Original"))));
+    EXPECT_EQ(reader.getValue("TALB"), T(U""));
+    EXPECT_EQ(reader.getValue("album"), T(U"Original"));
+}
+
+TEST(Lookup, LabelTriesItsFramesInOrder) {
+    const auto reader = readStream(
+        tag(3, 0,
+            frame3("TOPE", text(0, "Original artist")) + frame3("TPE1", text(0, "Artist")) +
+                frame3("TIT2", text(0, "")) + frame3("TRCK", text(0, "3/11")) +
+                frame3("TCON", text(0, "(17)")) + frame3("COMM", std::string("\0eng\0Nice", 9))));
+    EXPECT_EQ(reader.getValue("performer"), T(U"Artist"));
+    EXPECT_FALSE(reader.getValue("title"));  // empty, and nothing else to fall to
+    EXPECT_EQ(reader.getValue("track"), T(U"3/11"));
+    EXPECT_EQ(reader.getValue("genre"), T(U"(17)"));
+    EXPECT_EQ(reader.getValue("comment"), B("Nice"));
+    EXPECT_FALSE(reader.getValue("album"));
+    EXPECT_FALSE(reader.getValue("year"));
+}
+
+TEST(Lookup, EmptyTextIsPassedOverAndAListIsAnswered) {
+    const auto reader = readStream(tag(3, 0,
+                                       frame3("TPE1", text(0, std::string("\0\0", 2))) +
+                                           frame3("TOPE", text(0, std::string("\0a\0\0b", 5)))));
+    EXPECT_EQ(reader.getValue("performer"),
+              id3::TagValue(id3::TagList{id3::Text{U"a"}, id3::Text{U""}, id3::Text{U"b"}}));
+}
+
+TEST(Lookup, Version22TagAnswersLabelsFromThreeLetterIds) {
+    const auto reader =
+        readStream(tag(2, 0,
+                       frame2("TT2", text(0, "Title")) + frame2("TAL", text(0, "Album")) +
+                           frame2("TYE", text(0, "1999"))));
+    EXPECT_EQ(reader.getValue("title"), T(U"Title"));
+    EXPECT_EQ(reader.getValue("album"), T(U"Album"));
+    EXPECT_EQ(reader.getValue("year"), T(U"1999"));
+}
+
+TEST(Lookup, Version24YearOnlyInTdrcIsAbsent) {
+    const auto reader = readStream(tag(4, 0, frame4("TDRC", text(3, "2004-05-06"))));
+    EXPECT_FALSE(reader.getValue("year"));
+    EXPECT_EQ(reader.getValue("TDRC"), T(U"2004-05-06"));
+}
+
+TEST(Lookup, Id3v1OnlyFileAnswersIdsAndLabels) {
+    const auto reader =
+        readStream(std::string(300, 'x') + v1({"Title", "Artist", "Album", "2004", "Comment", 17}));
+    EXPECT_EQ(reader.getValue("v1title"), B("Title"));
+    EXPECT_EQ(reader.getValue("title"), B("Title"));
+    EXPECT_EQ(reader.getValue("performer"), B("Artist"));
+    EXPECT_EQ(reader.getValue("album"), B("Album"));
+    EXPECT_EQ(reader.getValue("year"), B("2004"));
+    EXPECT_EQ(reader.getValue("genre"), B("Rock"));
+    EXPECT_EQ(reader.getValue("comment"), B("Comment"));
+    EXPECT_FALSE(reader.getValue("track"));
+}
+
+TEST(Lookup, FrameWithoutValueGivesAbsentButItsRawData) {
+    const std::string picture = std::string("\0image/png\0\3\0", 13) + "PNGDATA";
+    const auto reader = readStream(tag(3, 0, frame3("APIC", picture)));
+    EXPECT_FALSE(reader.getValue("APIC"));
+    EXPECT_EQ(reader.getRawData("APIC"), picture);
+    EXPECT_FALSE(reader.getRawData("TIT2"));
+    EXPECT_FALSE(reader.getValue("nonsense"));
+}
+
+TEST(Lookup, RawDataIsOfTheLastFrameWithTheId) {
+    const auto reader = readStream(tag(3, 0, frame3("PRIV", "one") + frame3("PRIV", "two")));
+    EXPECT_EQ(reader.getRawData("PRIV"), "two");
+}
+
+TEST(Lookup, ReaderWithoutTagAnswersNothing) {
+    const auto reader = readStream("no tag here, just some bytes");
+    for (const char* label : {"album", "performer", "title", "track", "year", "genre", "comment"})
+        EXPECT_FALSE(reader.getValue(label)) << label;
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "TagBytes.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tagbytes {
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out += static_cast<char>(v);
+    return out;
+}
+
+std::string bigEndian(std::uint64_t value, int width) {
+    std::string out(static_cast<std::size_t>(width), '\0');
+    for (int i = width - 1; i >= 0; --i, value >>= 8) out[i] = static_cast<char>(value & 0xFF);
+    return out;
+}
+
+std::string syncsafe(std::uint32_t value) {
+    return bytes({static_cast<int>((value >> 21) & 0x7F), static_cast<int>((value >> 14) & 0x7F),
+                  static_cast<int>((value >> 7) & 0x7F), static_cast<int>(value & 0x7F)});
+}
+
+std::string header(int major, int revision, int flags, std::uint32_t size) {
+    return "ID3" + bytes({major, revision, flags}) + syncsafe(size);
+}
+
+std::string tag(int major, int flags, const std::string& body) {
+    return header(major, 0, flags, static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string frame2(std::string_view id, const std::string& data) {
+    return std::string(id) + bigEndian(data.size(), 3) + data;
+}
+
+std::string frame3(std::string_view id, const std::string& data, int flags,
+                   const std::string& fields) {
+    return std::string(id) + bigEndian(fields.size() + data.size(), 4) + bigEndian(flags, 2) +
+           fields + data;
+}
+
+std::string frame4(std::string_view id, const std::string& data, int flags,
+                   const std::string& fields) {
+    return std::string(id) + syncsafe(static_cast<std::uint32_t>(fields.size() + data.size())) +
+           bigEndian(flags, 2) + fields + data;
+}
+
+std::string text(int encoding, const std::string& body) {
+    return static_cast<char>(encoding) + body;
+}
+
+std::string v1(const V1Fields& f) {
+    const auto field = [](const std::string& s, std::size_t length) {
+        std::string out = s.substr(0, length);
+        out.resize(length, '\0');
+        return out;
+    };
+    return "TAG" + field(f.title, 30) + field(f.artist, 30) + field(f.album, 30) +
+           field(f.year, 4) + field(f.comment, 30) + static_cast<char>(f.genre);
+}
+
+std::string zlib(const std::string& data) {
+    uLongf size = compressBound(data.size());
+    std::string out(size, '\0');
+    if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
+                 reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK)
+        throw std::runtime_error("zlib compress failed");
+    out.resize(size);
+    return out;
+}
+
+id3::Reader readStream(const std::string& data) {
+    std::istringstream stream(data);
+    return id3::Reader(stream);
+}
+
+TempFile::TempFile(const std::string& data) {
+    std::string name = (std::filesystem::temp_directory_path() / "tunewright-id3-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) throw std::runtime_error("cannot create a temporary file");
+    ::close(fd);
+    path_ = name;
+    std::ofstream out(path_, std::ios::binary);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    if (!out) throw std::runtime_error("cannot write " + path_.string());
+}
+
+TempFile::~TempFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+}  // namespace tagbytes
