@@ -21,10 +21,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tunewright.example.org")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Tunewright walks one or more music folders and writes an M3U playlist (UTF-8, one path per
-line) of the audio files it finds. Optionally it keeps only the files whose ID3 tags (album,
-artist, title, year, genre) pass regular-expression tests. It reads ID3v2.2, 2.3, 2.4 and
-ID3v1/1.1 tags with a tag reader of its own that survives broken tags.")
+# The long description; CPack puts the summary line above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tunewright walks one or more music folders and writes an M3U playlist
+(UTF-8, one path per line) of the audio files it finds. Optionally it keeps
+only the files whose ID3 tags (album, artist, title, year, genre) pass
+regular-expression tests. It reads ID3v2.2, 2.3, 2.4 and ID3v1/1.1 tags with
+a tag reader of its own that survives broken tags.")
 
 include(CPack)

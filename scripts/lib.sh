@@ -8,6 +8,7 @@ TUNEWRIGHT_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool imagemagick
+    desktop-file-utils dpkg-dev file x11-utils
 )
 
 as_root() {
