@@ -95,8 +95,9 @@ check_start() {
     (cd "$elsewhere" && exec "$root/bin/tunewright") >"$scratch/program.log" 2>&1 &
     program_pid=$!
 
-    local window= tries
-    for tries in $(seq 150); do
+    # Up to 30 s for the window to appear.
+    local window='' _
+    for _ in $(seq 150); do
         window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Tunewright$' \
             2>/dev/null | head -n 1) || true
         [ -n "$window" ] && break
