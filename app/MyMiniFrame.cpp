@@ -70,7 +70,6 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     wxPanel* panel = buildLayout();
     sb = CreateStatusBar(1);
     sb->SetStatusText("Ready");
-    fitDesignedSize(*this, *panel, kDesignedSize);
 
     Bind(wxEVT_BUTTON, &MyMiniFrame::makeM3u, this, ID_MAKE_M3U);
     Bind(wxEVT_BUTTON, &MyMiniFrame::OnClose, this, ID_QUIT);
@@ -78,7 +77,7 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     Bind(wxEVT_MENU, &MyMiniFrame::ShowAbout, this, ID_ABOUT);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowOptionsScreen, this, ID_OPTIONS);
     Bind(wxEVT_FILEPICKER_CHANGED, &MyMiniFrame::fbbCallback, this);
-    Show();
+    showFitted(*this, *panel, kDesignedSize);
 }
 
 void MyMiniFrame::buildMenus() {

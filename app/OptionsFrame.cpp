@@ -7,8 +7,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-
 #include "WindowFit.h"
 
 namespace {
@@ -37,11 +35,12 @@ OptionsFrame::OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& titl
     : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kFixedFrameStyle),
       mainWindow(&mainWindow) {
     wxPanel* panel = buildLayout(mainWindow.GetSearchValues());
-    fitDesignedSize(*this, *panel, kDesignedSize);
 
     Bind(wxEVT_BUTTON, &OptionsFrame::OnOK, this, ID_OPTIONS_OK);
     Bind(wxEVT_BUTTON, &OptionsFrame::OnClose, this, ID_OPTIONS_CANCEL);
-    Show();
+    showFitted(*this, *panel, kDesignedSize);
+    // The window usually opens from a menu; typing then starts in the first box.
+    txtAlbum->SetFocus();
 }
 
 // Focus follows creation order: the labels, then the five text boxes, the five comparison
@@ -64,8 +63,6 @@ wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
         combos[i] = new wxComboBox(panel, ID_COMPARISON, values[kFields + i], wxDefaultPosition,
                                    wxSize(kComboWidth, -1), 3, choices, wxCB_DROPDOWN,
                                    wxDefaultValidator, kRows[i].comboName);
-        // GTK's combo box needs more room than that to show "Equals" beside its arrow.
-        combos[i]->SetMinSize(wxSize(std::max(kComboWidth, combos[i]->GetBestSize().x), -1));
     }
     auto* ok = new wxButton(panel, ID_OPTIONS_OK, "OK");
     auto* cancel = new wxButton(panel, ID_OPTIONS_CANCEL, "Cancel");

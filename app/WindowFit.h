@@ -1,4 +1,4 @@
-// Sizing a fixed-size window so that its content is never clipped.
+// Showing a fixed-size window so that its content is never clipped.
 #pragma once
 
 #include <wx/toplevel.h>
@@ -7,7 +7,8 @@
 inline constexpr long kFixedFrameStyle =
     (wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER) | wxNO_FULL_REPAINT_ON_RESIZE;
 
-// Sets the window to `designed` (outer size), then grows its client area where `content` needs
-// more room for every control to show at its natural size. The caption, menu bar and status bar
-// take a different share on each theme, so the designed size alone can clip the content.
-void fitDesignedSize(wxTopLevelWindow& window, wxWindow& content, const wxSize& designed);
+// Shows the window at its designed outer size where its content fits, and larger where it does
+// not. Controls given a size of their own grow to their natural size where that is larger. The
+// theme decides the caption, menu bar, status bar and control sizes, and GTK knows them only
+// once the window is shown, so the designed size alone can clip the content.
+void showFitted(wxTopLevelWindow& window, wxWindow& content, const wxSize& designed);

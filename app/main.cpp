@@ -1,17 +1,13 @@
 // Tunewright: writes M3U playlists of the audio files found under music folders.
 #include <wx/app.h>
 
-#include "AppIcon.h"
-#include "MyMiniFrame.h"
+#include "Startup.h"
 
 class TunewrightApp : public wxApp {
   public:
+    // The event loop then runs until the last window has closed.
     bool OnInit() override {
-        auto* frame = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright");
-        const wxIcon icon = loadIcon(kIconFile);
-        if (icon.IsOk()) {
-            frame->SetIcon(icon);
-        }
+        openMainWindow();
         return true;
     }
 };

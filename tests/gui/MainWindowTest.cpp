@@ -1,0 +1,269 @@
+// The main window on a real display: typing, clicking, Tab and Enter as a person would.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "DialogHook.h"
+#include "GuiDriver.h"
+#include "GuiTestApp.h"
+#include "MyMiniFrame.h"
+#include "TempDir.h"
+
+namespace {
+
+using DirDialogSeen = wxExpectModal<wxDirDialog>::Seen;
+
+class MainWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        frame = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright");
+        txtDirs = findNamed<wxTextCtrl>(*frame, "txtDirs");
+        fbb = findNamed<wxFilePickerCtrl>(*frame, "fbb");
+        gauge = findNamed<wxGauge>(*frame, "gauge");
+        ASSERT_TRUE(txtDirs && fbb && gauge);
+        ASSERT_TRUE(activate(*frame));
+    }
+    void TearDown() override {
+        closeAllWindows();
+        testApp().forgetExitRequest();
+    }
+
+    wxWindow& button(int id) { return *frame->FindWindow(id); }
+    wxString status() const { return frame->GetStatusBar()->GetStatusText(); }
+
+    // Clicks into a text box and types, as a person fills it in.
+    void typeInto(wxTextCtrl& box, const wxString& text) {
+        input.click(box);
+        ASSERT_TRUE(waitUntil([&] { return focusedWindow() == &box; }));
+        input.type(text);
+        ASSERT_TRUE(waitUntil([&] { return box.GetValue().EndsWith(text); }))
+            << "typed '" << text << "', box holds '" << box.GetValue() << "'";
+    }
+    void typeDirectories(const wxString& text) { typeInto(*txtDirs, text); }
+    void typeOutput(const wxString& text) { typeInto(*fbb->GetTextCtrl(), text); }
+
+    void clickOkAndWaitForRun() {
+        input.click(button(ID_MAKE_M3U));
+        ASSERT_TRUE(waitUntil([&] { return status() != "Ready"; })) << "no run started";
+    }
+
+    // Clicks "Browse" and waits until the scripted directory dialog has been answered.
+    void clickBrowse(DirDialogSeen& seen) {
+        const int before = seen.count;
+        input.click(button(ID_BROWSE_DIRS));
+        ASSERT_TRUE(waitUntil([&] { return seen.count > before; })) << "no directory dialog";
+    }
+    void browseAndChoose(const wxString& path) {
+        DirDialogSeen seen;
+        wxTEST_DIALOG(clickBrowse(seen), wxExpectModal<wxDirDialog>(path).Record(seen));
+    }
+
+    MyMiniFrame* frame = nullptr;
+    wxTextCtrl* txtDirs = nullptr;
+    wxFilePickerCtrl* fbb = nullptr;
+    wxGauge* gauge = nullptr;
+    UserInput input;
+};
+
+TEST_F(MainWindowTest, StartsEmptyWithReadyStatusAndMenus) {
+    EXPECT_EQ(frame->GetTitle(), "Tunewright");
+    EXPECT_EQ(status(), "Ready");
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
+    EXPECT_EQ(gauge->GetRange(), 50000);
+    EXPECT_EQ(gauge->GetValue(), 0);
+    EXPECT_FALSE(frame->GetFilename().has_value());
+    for (const wxString& value : frame->GetSearchValues()) {
+        EXPECT_EQ(value, "");
+    }
+    EXPECT_EQ(frame->GetDefaultItem(), nullptr) << "no button may be a default button";
+    EXPECT_EQ(button(ID_MAKE_M3U).GetLabel(), "OK");
+    EXPECT_EQ(button(ID_QUIT).GetLabel(), "Quit");
+    EXPECT_EQ(button(ID_BROWSE_DIRS).GetLabel(), "Browse");
+    EXPECT_FALSE(frame->HasFlag(wxRESIZE_BORDER));
+
+    wxMenuBar* menus = frame->GetMenuBar();
+    ASSERT_EQ(menus->GetMenuCount(), 2u);
+    EXPECT_EQ(menus->GetMenuLabel(0), "Advanced");
+    EXPECT_EQ(menus->GetMenuLabel(1), "&Help");
+    ASSERT_EQ(menus->GetMenu(0)->GetMenuItemCount(), 1u);
+    const wxMenuItem* options = menus->GetMenu(0)->FindItemByPosition(0);
+    EXPECT_EQ(options->GetId(), ID_OPTIONS);
+    EXPECT_EQ(options->GetItemLabel(), "Options");
+    EXPECT_EQ(options->GetHelp(), "");
+    ASSERT_EQ(menus->GetMenu(1)->GetMenuItemCount(), 1u);
+    const wxMenuItem* about = menus->GetMenu(1)->FindItemByPosition(0);
+    EXPECT_EQ(about->GetId(), ID_ABOUT);
+    EXPECT_EQ(about->GetItemLabel(), "&About");
+    EXPECT_EQ(about->GetHelp(), "About Tunewright");
+}
+
+TEST_F(MainWindowTest, TypedDirectoryAndOutputWriteThePlaylist) {
+    TempDir dir;
+    dir.write("music/a.mp3");
+    dir.write("music/notes.txt");
+    dir.write("music/sub/b.mp3");
+    const std::string out = dir / "all.m3u";
+
+    typeDirectories(dir / "music");
+    typeOutput(out);
+    EXPECT_EQ(frame->GetFilename(), std::optional<wxString>(out));
+    clickOkAndWaitForRun();
+
+    EXPECT_EQ(status(), "Wrote file to " + out);
+    EXPECT_EQ(gauge->GetValue(), 0);
+    EXPECT_EQ(frame->GetCount(), 3);
+    EXPECT_EQ(readFile(out), (dir / "music/a.mp3") + "\n" + (dir / "music/sub/b.mp3") + "\n");
+}
+
+TEST_F(MainWindowTest, OkDoesNothingWithoutOutputPathOrDirectories) {
+    TempDir dir;
+    dir.write("music/a.mp3");
+
+    typeDirectories(dir / "music");
+    input.click(button(ID_MAKE_M3U));
+    runEventsFor(300ms);
+    EXPECT_EQ(status(), "Ready") << "no output path was given yet";
+
+    txtDirs->Clear();
+    const std::string out = dir / "all.m3u";
+    typeOutput(out);
+    input.click(button(ID_MAKE_M3U));
+    runEventsFor(300ms);
+    EXPECT_EQ(status(), "Ready") << "the directories text is empty";
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(MainWindowTest, ErasedOutputPathIsEmptyNotAbsent) {
+    TempDir dir;
+    typeDirectories(dir.path().string());
+    typeOutput("x");
+    input.press(WXK_BACK);
+    ASSERT_TRUE(waitUntil([&] { return fbb->GetTextCtrl()->IsEmpty(); }));
+    EXPECT_EQ(frame->GetFilename(), std::optional<wxString>(""));
+
+    clickOkAndWaitForRun();
+    EXPECT_TRUE(status().StartsWith("Cannot write ")) << status();
+    EXPECT_EQ(gauge->GetValue(), 0);
+}
+
+TEST_F(MainWindowTest, PlaylistThatCannotBeCreatedIsReported) {
+    TempDir dir;
+    dir.write("music/a.mp3");
+    const std::string out = dir / "missing/all.m3u";
+    typeDirectories(dir / "music");
+    typeOutput(out);
+    clickOkAndWaitForRun();
+    EXPECT_EQ(status(), "Cannot write " + out + ": No such file or directory");
+    EXPECT_EQ(gauge->GetValue(), 0);
+}
+
+TEST_F(MainWindowTest, BrowseAppendsEachChosenDirectoryWithoutTextEvents) {
+    int textEvents = 0;
+    txtDirs->Bind(wxEVT_TEXT, [&](wxCommandEvent& event) {
+        ++textEvents;
+        event.Skip();
+    });
+
+    DirDialogSeen seen;
+    wxTEST_DIALOG(clickBrowse(seen), wxExpectModal<wxDirDialog>("/music/A").Record(seen));
+    EXPECT_EQ(seen.message, "Choose a directory:");
+    EXPECT_EQ(seen.presetPath, "");
+    EXPECT_EQ(seen.parent, frame);
+    EXPECT_EQ(txtDirs->GetValue(), "/music/A");
+
+    browseAndChoose("/music/B");
+    EXPECT_EQ(txtDirs->GetValue(), "/music/A;/music/B");
+    EXPECT_EQ(textEvents, 0);
+}
+
+TEST_F(MainWindowTest, BrowseAfterTypedSeparatorKeepsTheEmptyEntry) {
+    typeDirectories("A;");
+    browseAndChoose("B");
+    EXPECT_EQ(txtDirs->GetValue(), "A;;B");
+}
+
+TEST_F(MainWindowTest, CancelledBrowseChangesNothing) {
+    typeDirectories("/music");
+    DirDialogSeen seen;
+    wxTEST_DIALOG(clickBrowse(seen),
+                  wxExpectModal<wxDirDialog>("/elsewhere", wxID_CANCEL).Record(seen));
+    EXPECT_EQ(txtDirs->GetValue(), "/music");
+}
+
+TEST_F(MainWindowTest, TabMovesFocusInVisualOrder) {
+    input.click(*txtDirs);
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == txtDirs; }));
+    // The file entry is a text box with its own browse button.
+    const std::vector<wxWindow*> order = {&button(ID_BROWSE_DIRS), fbb->GetTextCtrl(),
+                                          fbb->GetPickerCtrl(), &button(ID_MAKE_M3U),
+                                          &button(ID_QUIT)};
+    for (wxWindow* next : order) {
+        input.press(WXK_TAB);
+        EXPECT_TRUE(waitUntil([&] { return focusedWindow() == next; }))
+            << "expected focus on '" << next->GetLabel() << "', it is on '"
+            << (focusedWindow() ? focusedWindow()->GetLabel() : wxString("nothing")) << "'";
+    }
+}
+
+TEST_F(MainWindowTest, EnterInATextBoxStartsNothing) {
+    TempDir dir;
+    dir.write("music/a.mp3");
+    const std::string out = dir / "all.m3u";
+    typeDirectories(dir / "music");
+    typeOutput(out);
+
+    input.press(WXK_RETURN);
+    typeDirectories("");
+    input.press(WXK_RETURN);
+    runEventsFor(300ms);
+    EXPECT_EQ(status(), "Ready");
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(MainWindowTest, InputDuringARunWaitsUntilItEnds) {
+    TempDir dir;
+    for (int i = 0; i < 200; ++i) {
+        dir.write("music/" + std::to_string(i) + ".mp3");
+    }
+    const std::string out = dir / "all.m3u";
+    typeDirectories(dir / "music");
+    typeOutput(out);
+
+    std::vector<wxString> statusAtClick;
+    button(ID_MAKE_M3U).Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+        statusAtClick.push_back(status());
+        event.Skip();
+    });
+    // A click and a key (Space on the focused button) are queued before the first click is
+    // handled: the run yields to repaint while they are already waiting.
+    wxUIActionSimulator sim;
+    sim.MouseMove(button(ID_MAKE_M3U).GetScreenRect().GetPosition() + wxPoint(5, 5));
+    runEventsFor(30ms);
+    sim.MouseClick();
+    sim.MouseClick();
+    sim.Char(WXK_SPACE);
+
+    ASSERT_TRUE(waitUntil([&] { return statusAtClick.size() == 3; }));
+    const wxString done = "Wrote file to " + out;
+    EXPECT_EQ(statusAtClick, (std::vector<wxString>{"Ready", done, done}));
+    EXPECT_TRUE(waitUntil([&] { return status() == done; }));
+    const std::string playlist = readFile(out);
+    EXPECT_EQ(std::count(playlist.begin(), playlist.end(), '\n'), 200);
+}
+
+TEST_F(MainWindowTest, QuitClosesTheWindowAndEndsTheProgram) {
+    wxWeakRef<MyMiniFrame> watched(frame);
+    input.click(button(ID_QUIT));
+    EXPECT_TRUE(waitUntil([&] { return !watched; }));
+    EXPECT_TRUE(testApp().exitRequested());
+}
+
+}  // namespace
