@@ -1,0 +1,80 @@
+// The tag reader on tags held in memory: one Reader per iteration, as the filter step makes one
+// per file, then the lookup the artist test makes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TagSamples.h"
+#include "id3/Reader.h"
+
+namespace {
+
+void readFromMemory(benchmark::State& state, const std::string& data) {
+    std::istringstream stream(data);
+    for (auto _ : state) {
+        stream.clear();
+        stream.seekg(0);
+        const id3::Reader reader(stream);
+        benchmark::DoNotOptimize(reader.getValue("performer"));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ReadTypicalV23(benchmark::State& state) {
+    readFromMemory(state, bench::typicalV23Tag());
+}
+void BM_ReadV23WithPicture(benchmark::State& state) {
+    readFromMemory(state, bench::v23TagWithPicture());
+}
+void BM_ReadUnsynchronisedV24(benchmark::State& state) {
+    readFromMemory(state, bench::unsynchronisedV24Tag());
+}
+void BM_ReadId3v1(benchmark::State& state) {
+    readFromMemory(state, bench::id3v1File());
+}
+
+// The same tags through a file opened by path, as the run reads them: the system calls of
+// opening, reading and closing come on top of the parsing. The file's pages stay cached.
+class TempFile {
+  public:
+    explicit TempFile(const std::string& data)
+        : path_(std::filesystem::temp_directory_path() / "tunewright-reader-bench.mp3") {
+        std::ofstream(path_, std::ios::binary) << data;
+    }
+    ~TempFile() { std::filesystem::remove(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+void readFromFile(benchmark::State& state, const std::string& data) {
+    const TempFile file(data);
+    for (auto _ : state) {
+        const id3::Reader reader(file.path());
+        benchmark::DoNotOptimize(reader.getValue("performer"));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ReadTypicalV23File(benchmark::State& state) {
+    readFromFile(state, bench::typicalV23Tag());
+}
+void BM_ReadV23WithPictureFile(benchmark::State& state) {
+    readFromFile(state, bench::v23TagWithPicture());
+}
+void BM_ReadId3v1File(benchmark::State& state) {
+    readFromFile(state, bench::id3v1File());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadTypicalV23);
+BENCHMARK(BM_ReadV23WithPicture);
+BENCHMARK(BM_ReadUnsynchronisedV24);
+BENCHMARK(BM_ReadId3v1);
+BENCHMARK(BM_ReadTypicalV23File);
+BENCHMARK(BM_ReadV23WithPictureFile);
+BENCHMARK(BM_ReadId3v1File);
