@@ -11,8 +11,9 @@
 namespace tunewright {
 namespace {
 
+// Two single-character searches: find_first_of would test each byte against both.
 bool holdsLineBreak(std::string_view path) {
-    return path.find_first_of("\n\r") != std::string_view::npos;
+    return path.find('\n') != std::string_view::npos || path.find('\r') != std::string_view::npos;
 }
 
 // What the run does with each file the walk visits: count it, select it by its path, pass it

@@ -1,5 +1,6 @@
 // Runs with tag tests set, over small trees of tagged files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "PlaylistRun.h"
+#include "SettingsBuilder.h"
 #include "TagBytes.h"
 #include "TempTree.h"
 
@@ -64,9 +66,7 @@ class FilteredRun : public ::testing::Test {
 };
 
 TEST_F(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
-    SearchSettings search;
-    search.compArtist = "Equals";
-    search.schArtist = "queen";
+    const SearchSettings search = settings({{TagField::Artist, "Equals", "queen"}});
     RunSummary summary;
     EXPECT_EQ(runWith(search, &summary), (Lines{"both.mp3", "queen.mp3", "v1/queen-v1.mp3"}));
     EXPECT_EQ(summary.filesVisited, 9u);
@@ -77,35 +77,33 @@ TEST_F(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
 }
 
 TEST_F(FilteredRun, CombinesFieldsAndComparisons) {
-    SearchSettings search;
-    search.compArtist = "Is Not";
-    search.schArtist = "Queen;Abba";  // refuses the list "Abba", "Queen": each matches an element
-    EXPECT_EQ(runWith(search), (Lines{"queen.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
-
-    search.schArtist = "Q";
-    EXPECT_EQ(runWith(search), (Lines{"wings.mp3"}));
-
-    search.compYear = "Equals";
-    search.schYear = "197";
-    EXPECT_EQ(runWith(search), (Lines{"queen.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
+    using enum TagField;
+    // Refuses the list "Abba", "Queen", as each pattern matches one of its strings.
+    EXPECT_EQ(runWith(settings({{Artist, "Is Not", "Queen;Abba"}})),
+              (Lines{"queen.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
+    EXPECT_EQ(runWith(settings({{Artist, "Is Not", "Q"}})), (Lines{"wings.mp3"}));
+    EXPECT_EQ(runWith(settings({{Artist, "Is Not", "Q"}, {Year, "Equals", "197"}})),
+              (Lines{"queen.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
 }
 
 TEST_F(FilteredRun, TakesUnreadableTagsAsNoTag) {
-    SearchSettings search;
-    search.compGenre = "Equals";
-    search.schGenre = "None;Pop";  // ID3v1 genre 13 is "Pop"
+    // ID3v1 genre 13 is "Pop".
+    const SearchSettings search = settings({{TagField::Genre, "Equals", "None;Pop"}});
     EXPECT_EQ(runWith(search), (Lines{"bad/dangling.mp3", "bad/not-utf8.mp3", "bad/short.mp3",
                                       "both.mp3", "untagged.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
+}
+
+TEST_F(FilteredRun, ReadsAPipeWithoutWaitingForAWriter) {
+    ASSERT_EQ(mkfifo(tree.path("music/bad/pipe.mp3").c_str(), 0644), 0);
+    const Lines lines = runWith(settings({{TagField::Genre, "Equals", "None"}}));
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "bad/pipe.mp3") != lines.end());
 }
 
 TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
     const std::string previous = "/music/old.mp3\n/music/other.mp3\n";
     tree.file("out.m3u", previous);
-    SearchSettings search;
-    search.compAlbum = "Equals";
-    search.schAlbum = "x";
-    search.compArtist = "Is Not";
-    search.schArtist = "Queen;a(";
+    const SearchSettings search =
+        settings({{TagField::Album, "Equals", "x"}, {TagField::Artist, "Is Not", "Queen;a("}});
     CountingProgress progress;
     try {
         runPlaylist({tree.path("music"), out, search}, progress);
@@ -119,9 +117,7 @@ TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
 
 TEST_F(FilteredRun, LeavesOutAndReportsFilesAPatternCannotDecide) {
     tree.file("music/long.mp3", tag23(frame23("TPE1", textData(0, std::string(3000, 'a')))));
-    SearchSettings search;
-    search.compArtist = "Equals";
-    search.schArtist = "(a+)+x;wings";
+    const SearchSettings search = settings({{TagField::Artist, "Equals", "(a+)+x;wings"}});
     RunSummary summary;
     EXPECT_EQ(runWith(search, &summary), (Lines{"wings.mp3"}));
     EXPECT_EQ(summary.filesUndecided, 1u);

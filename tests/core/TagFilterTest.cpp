@@ -2,45 +2,17 @@
 
 #include <initializer_list>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "PlaylistRun.h"
+#include "SettingsBuilder.h"
 #include "TagFilter.h"
 
 namespace tunewright {
 namespace {
 
 using enum TagField;
-
-struct FieldSetting {
-    TagField field;
-    std::string comparison, patterns;
-};
-
-SearchSettings settings(std::initializer_list<FieldSetting> fields) {
-    SearchSettings s;
-    for (const auto& [field, comparison, patterns] : fields) {
-        switch (field) {
-            case Album:
-                std::tie(s.compAlbum, s.schAlbum) = std::tie(comparison, patterns);
-                break;
-            case Artist:
-                std::tie(s.compArtist, s.schArtist) = std::tie(comparison, patterns);
-                break;
-            case Title:
-                std::tie(s.compTitle, s.schTitle) = std::tie(comparison, patterns);
-                break;
-            case Year:
-                std::tie(s.compYear, s.schYear) = std::tie(comparison, patterns);
-                break;
-            case Genre:
-                std::tie(s.compGenre, s.schGenre) = std::tie(comparison, patterns);
-                break;
-        }
-    }
-    return s;
-}
+using test::settings;
 
 id3::TagValue text(std::u32string s) {
     return id3::Text{std::move(s)};
