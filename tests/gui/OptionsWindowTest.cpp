@@ -10,42 +10,13 @@
 #include <array>
 #include <vector>
 
+#include "AppDriver.h"
 #include "GuiDriver.h"
 #include "GuiTestApp.h"
 #include "MyMiniFrame.h"
 #include "OptionsFrame.h"
 
 namespace {
-
-constexpr std::array<const char*, 5> kTextNames = {"txtAlbum", "txtArtist", "txtTitle", "txtYear",
-                                                   "txtGenre"};
-constexpr std::array<const char*, 5> kComboNames = {
-    "cmbComparison", "cmbComparison2", "cmbComparison3", "cmbComparison4", "cmbComparison5"};
-
-// One open options window and its controls.
-struct OptionsWindow {
-    OptionsFrame* frame = nullptr;
-    std::array<wxTextCtrl*, 5> texts{};
-    std::array<wxComboBox*, 5> combos{};
-
-    explicit OptionsWindow(OptionsFrame* window) : frame(window) {
-        for (int i = 0; i < 5; ++i) {
-            texts[i] = findNamed<wxTextCtrl>(*frame, kTextNames[i]);
-            combos[i] = findNamed<wxComboBox>(*frame, kComboNames[i]);
-        }
-    }
-    wxWindow& button(int id) const { return *frame->FindWindow(id); }
-
-    // What the window shows, in the order the main window exchanges them.
-    SearchValues shown() const {
-        SearchValues values;
-        for (int i = 0; i < 5; ++i) {
-            values[i] = texts[i]->GetValue();
-            values[5 + i] = combos[i]->GetValue();
-        }
-        return values;
-    }
-};
 
 SearchValues values(const wxString& artist, const wxString& compArtist) {
     return {"", artist, "", "", "", "", compArtist, "", "", ""};
@@ -62,53 +33,15 @@ class OptionsWindowTest : public testing::Test {
         testApp().forgetExitRequest();
     }
 
-    // Chooses "Advanced" > "Options" with the mouse and keyboard; returns the new window.
-    OptionsWindow openFromMenu() {
-        const auto before = openWindows<OptionsFrame>();
-        EXPECT_TRUE(activate(*main));
-        const wxRect menuBar = main->GetMenuBar()->GetScreenRect();
-        input.clickAt(wxPoint(menuBar.x + 20, menuBar.y + menuBar.height / 2));
-        input.press(WXK_DOWN);
-        input.press(WXK_RETURN);
-        OptionsFrame* opened = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            for (OptionsFrame* window : openWindows<OptionsFrame>()) {
-                if (std::find(before.begin(), before.end(), window) == before.end()) {
-                    opened = window;
-                }
-            }
-            return opened && opened->IsShownOnScreen();
-        })) << "no options window opened";
-        if (opened) {
-            EXPECT_TRUE(activate(*opened));
-        }
-        return OptionsWindow(opened);
-    }
-
-    // Clicks into a box and replaces its text by typing, as a person edits it.
-    void retype(wxWindow& box, wxTextEntry& entry, const wxString& text) {
-        // Without a window manager every window opens at the same place: bring this one up.
-        ASSERT_TRUE(activate(dynamic_cast<wxTopLevelWindow&>(*wxGetTopLevelParent(&box))));
-        input.click(box);
-        ASSERT_TRUE(waitUntil([&] { return focusedWindow() == &box; }));
-        input.press('A', wxMOD_CONTROL);
-        input.press(WXK_DELETE);
-        input.type(text);
-        ASSERT_TRUE(waitUntil([&] { return entry.GetValue() == text; }))
-            << "typed '" << text << "', box holds '" << entry.GetValue() << "'";
-    }
+    OptionsWindow openFromMenu() { return openOptionsFromMenu(*main, input); }
     void retypeText(OptionsWindow& window, int field, const wxString& text) {
-        retype(*window.texts[field], *window.texts[field], text);
+        retype(input, *window.texts[field], text);
     }
     void retypeComparison(OptionsWindow& window, int field, const wxString& text) {
-        retype(*window.combos[field], *window.combos[field], text);
+        retype(input, *window.combos[field], text);
     }
-
     void clickAndWaitUntilClosed(OptionsWindow& window, int buttonId) {
-        wxWeakRef<OptionsFrame> watched(window.frame);
-        input.click(window.button(buttonId));
-        EXPECT_TRUE(waitUntil([&] { return !watched || watched->IsBeingDeleted(); }));
-        waitUntil([&] { return !watched; });
+        ::clickAndWaitUntilClosed(input, *window.frame, buttonId);
     }
 
     MyMiniFrame* main = nullptr;
@@ -150,25 +83,25 @@ TEST_F(OptionsWindowTest, OkHandsEveryTypedValueBackInOrder) {
 
 TEST_F(OptionsWindowTest, ComparisonCanBePickedFromItsList) {
     OptionsWindow window = openFromMenu();
-    const wxRect combo = window.combos[1]->GetScreenRect();
+    const wxRect combo = window.combos[kArtist]->GetScreenRect();
     input.clickAt(wxPoint(combo.GetRight() - 8, combo.y + combo.height / 2));
     input.press(WXK_DOWN);
     input.press(WXK_RETURN);
-    EXPECT_TRUE(waitUntil([&] { return window.combos[1]->GetValue() == "Equals"; }))
-        << window.combos[1]->GetValue();
+    EXPECT_TRUE(waitUntil([&] { return window.combos[kArtist]->GetValue() == "Equals"; }))
+        << window.combos[kArtist]->GetValue();
 }
 
 TEST_F(OptionsWindowTest, CancelAndTheCloseBoxDiscardTheEdits) {
     main->SetSearchValues("", "Queen", "", "", "", "", "Equals", "", "", "");
     OptionsWindow window = openFromMenu();
     EXPECT_EQ(window.shown(), values("Queen", "Equals"));
-    retypeText(window, 1, "Abba");
-    retypeComparison(window, 1, "Is Not");
+    retypeText(window, kArtist, "Abba");
+    retypeComparison(window, kArtist, "Is Not");
     clickAndWaitUntilClosed(window, ID_OPTIONS_CANCEL);
     EXPECT_EQ(main->GetSearchValues(), values("Queen", "Equals"));
 
     OptionsWindow other = openFromMenu();
-    retypeText(other, 1, "Abba");
+    retypeText(other, kArtist, "Abba");
     // The close box sits at the right end of the window's own small caption.
     wxWeakRef<OptionsFrame> watched(other.frame);
     const wxRect rect = other.frame->GetScreenRect();
@@ -180,8 +113,8 @@ TEST_F(OptionsWindowTest, CancelAndTheCloseBoxDiscardTheEdits) {
 TEST_F(OptionsWindowTest, EachWindowShowsTheValuesOfItsOpeningAndTheLastOkWins) {
     OptionsWindow first = openFromMenu();
     OptionsWindow second = openFromMenu();
-    retypeText(second, 1, "Queen");
-    retypeComparison(second, 1, "Equals");
+    retypeText(second, kArtist, "Queen");
+    retypeComparison(second, kArtist, "Equals");
     clickAndWaitUntilClosed(second, ID_OPTIONS_OK);
     EXPECT_EQ(main->GetSearchValues(), values("Queen", "Equals"));
     EXPECT_EQ(first.shown(), SearchValues{}) << "a window does not follow later changes";
@@ -189,7 +122,7 @@ TEST_F(OptionsWindowTest, EachWindowShowsTheValuesOfItsOpeningAndTheLastOkWins) 
     OptionsWindow third = openFromMenu();
     EXPECT_EQ(third.shown(), values("Queen", "Equals"));
 
-    retypeText(first, 1, "Abba");
+    retypeText(first, kArtist, "Abba");
     clickAndWaitUntilClosed(first, ID_OPTIONS_OK);
     EXPECT_EQ(main->GetSearchValues(), values("Abba", ""));
 }
@@ -204,7 +137,7 @@ TEST_F(OptionsWindowTest, QuitLeavesOptionsOpenWhoseOkThenChangesNothing) {
     EXPECT_FALSE(testApp().exitRequested()) << "the program ends only with its last window";
 
     ASSERT_TRUE(activate(*window.frame));
-    retypeText(window, 1, "Queen");
+    retypeText(window, kArtist, "Queen");
     clickAndWaitUntilClosed(window, ID_OPTIONS_OK);
     EXPECT_TRUE(testApp().exitRequested());
 }

@@ -1,0 +1,110 @@
+// Tag tests set in the options window with real input, then a run from the main window over a
+// small tagged library.
+#include <gtest/gtest.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "AppDriver.h"
+#include "GuiTestApp.h"
+#include "Id3Fixture.h"
+#include "TempDir.h"
+
+namespace {
+
+// The playlist's lines as a set: files of one directory come in the file system's order.
+std::multiset<std::string> linesOf(const std::string& playlist) {
+    EXPECT_TRUE(playlist.empty() || playlist.back() == '\n') << "the last line ends with LF";
+    std::multiset<std::string> lines;
+    std::istringstream in(playlist);
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    return lines;
+}
+
+class FilteredRunTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        library.write("music/queen.mp3",
+                      taggedMp3({{"TPE1", "Queen"}, {"TYER", "1975"}, {"TCON", "(17)"}}));
+        library.write("music/wings.mp3", taggedMp3({{"TPE1", "Wings"}, {"TYER", "1973"}}));
+        library.write("music/abba.mp3", taggedMp3({{"TPE1", "ABBA"}, {"TYER", "1976"}}));
+        library.write("music/untagged.mp3", untaggedMp3());
+        library.write("music/cover.jpg", "not audio");
+
+        main = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright");
+        ASSERT_TRUE(activate(*main));
+        retype(input, *findNamed<wxTextCtrl>(*main, "txtDirs"), library / "music");
+        retype(input, *findNamed<wxFilePickerCtrl>(*main, "fbb")->GetTextCtrl(), playlist);
+    }
+    void TearDown() override {
+        closeAllWindows();
+        testApp().forgetExitRequest();
+    }
+
+    // Sets one field's test in a newly opened options window and presses its "OK".
+    void setTest(Field field, const wxString& patterns, const wxString& comparison) {
+        OptionsWindow options = openOptionsFromMenu(*main, input);
+        ASSERT_TRUE(options.frame);
+        retype(input, *options.texts[field], patterns);
+        retype(input, *options.combos[field], comparison);
+        clickAndWaitUntilClosed(input, *options.frame, ID_OPTIONS_OK);
+    }
+
+    // Clicks the main window's "OK" and waits for the run's last status.
+    wxString run() {
+        wxStatusBar& status = *main->GetStatusBar();
+        status.SetStatusText("");
+        EXPECT_TRUE(activate(*main));
+        input.click(*main->FindWindow(ID_MAKE_M3U));
+        EXPECT_TRUE(waitUntil([&] {
+            return !status.GetStatusText().empty() && status.GetStatusText() != "Working";
+        }));
+        return status.GetStatusText();
+    }
+
+    std::string song(const std::string& name) const { return library / ("music/" + name); }
+
+    TempDir library;
+    const std::string playlist = library / "all.m3u";
+    MyMiniFrame* main = nullptr;
+    UserInput input;
+};
+
+TEST_F(FilteredRunTest, ArtistTestKeepsMatchingFilesAndEmptyComparisonTurnsItOff) {
+    setTest(kArtist, "Queen;wings", "Equals");
+    EXPECT_EQ(run(), "Wrote file to " + playlist);
+    EXPECT_EQ(linesOf(readFile(playlist)),
+              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3")}));
+
+    setTest(kArtist, "Queen;wings", "");
+    EXPECT_EQ(run(), "Wrote file to " + playlist);
+    EXPECT_EQ(linesOf(readFile(playlist)),
+              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("abba.mp3"),
+                                          song("untagged.mp3")}));
+}
+
+TEST_F(FilteredRunTest, AnyPassingFieldAdmitsAFile) {
+    setTest(kYear, "197[56]", "Equals");
+    setTest(kGenre, "Rock", "Is Not");
+    EXPECT_EQ(run(), "Wrote file to " + playlist);
+    // Queen passes by year; Wings, ABBA and the untagged file by their genre ("None").
+    EXPECT_EQ(linesOf(readFile(playlist)),
+              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("abba.mp3"),
+                                          song("untagged.mp3")}));
+
+    setTest(kGenre, "Rock", "Equals");
+    EXPECT_EQ(run(), "Wrote file to " + playlist);
+    EXPECT_EQ(linesOf(readFile(playlist)),
+              (std::multiset<std::string>{song("queen.mp3"), song("abba.mp3")}));
+}
+
+TEST_F(FilteredRunTest, InvalidPatternIsNamedAndLeavesThePlaylistAsItWas) {
+    library.write("all.m3u", "/earlier/run.mp3\n");
+    setTest(kArtist, "a(", "Equals");
+    EXPECT_EQ(run(), "Invalid Artist pattern 'a(': missing closing parenthesis");
+    EXPECT_EQ(readFile(playlist), "/earlier/run.mp3\n");
+}
+
+}  // namespace
