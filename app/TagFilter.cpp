@@ -5,22 +5,6 @@
 #include "Utf8.h"
 
 namespace tunewright {
-namespace {
-
-std::u32string_view codePointsOf(const id3::Text& text, std::u32string&) {
-    return text.codePoints;
-}
-
-// A byte string is read as ISO-8859-1: one code point per byte, widened into `buffer`.
-std::u32string_view codePointsOf(const id3::Bytes& bytes, std::u32string& buffer) {
-    buffer.resize(bytes.bytes.size());
-    for (std::size_t i = 0; i < bytes.bytes.size(); ++i)
-        buffer[i] = static_cast<unsigned char>(bytes.bytes[i]);
-    return buffer;
-}
-
-}  // namespace
-
 const std::string TagFilter::kNoPattern;
 
 const char* fieldName(TagField field) {
@@ -120,15 +104,13 @@ void TagFilter::collectSubjects(const id3::TagValue& value) {
         // Sized first: views into the buffers must not move while the list is collected.
         if (widened_.size() < list->size()) widened_.resize(list->size());
         for (std::size_t i = 0; i < list->size(); ++i) {
-            std::u32string& buffer = widened_[i];
-            subjects_.push_back(
-                std::visit([&](const auto& s) { return codePointsOf(s, buffer); }, (*list)[i]));
+            subjects_.push_back(id3::codePoints((*list)[i], widened_[i]));
         }
     } else if (const auto* text = std::get_if<id3::Text>(&value)) {
         subjects_.push_back(text->codePoints);
     } else {
         if (widened_.empty()) widened_.resize(1);
-        subjects_.push_back(codePointsOf(std::get<id3::Bytes>(value), widened_[0]));
+        subjects_.push_back(id3::codePoints(std::get<id3::Bytes>(value), widened_[0]));
     }
 }
 

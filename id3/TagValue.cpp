@@ -18,10 +18,13 @@ bool isEmpty(const TagValue& value) {
 
 std::u32string_view codePoints(const TagString& s, std::u32string& scratch) {
     if (const auto* text = std::get_if<Text>(&s)) return text->codePoints;
-    const std::string& bytes = std::get<Bytes>(s).bytes;
-    scratch.assign(bytes.size(), U'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        scratch[i] = static_cast<unsigned char>(bytes[i]);
+    return codePoints(std::get<Bytes>(s), scratch);
+}
+
+std::u32string_view codePoints(const Bytes& s, std::u32string& scratch) {
+    scratch.resize(s.bytes.size());
+    for (std::size_t i = 0; i < s.bytes.size(); ++i)
+        scratch[i] = static_cast<unsigned char>(s.bytes[i]);
     return scratch;
 }
 

@@ -32,5 +32,6 @@ bool isEmpty(const TagValue& value);
 // read as ISO-8859-1. A text is returned without copying; a byte string is widened into
 // `scratch`, which the caller can reuse from one call to the next.
 std::u32string_view codePoints(const TagString& s, std::u32string& scratch);
+std::u32string_view codePoints(const Bytes& s, std::u32string& scratch);
 
 }  // namespace id3
