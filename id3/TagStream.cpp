@@ -1,5 +1,8 @@
 #include "id3/TagStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "id3/Errors.h"
 
 namespace id3 {
@@ -28,7 +31,8 @@ std::string TagStream::_readBytes(std::size_t num, std::string_view desc) {
 // Removing the 00 of each FF 00 and appending a fetched byte, then searching on from the byte
 // after the FF, comes down to one pass: copy the bytes down, and after an FF that is not the
 // last byte of the result, skip a following 00 and charge it. Bytes are fetched when the pass
-// runs past the ones already read; a fetch at the end of the data is a short read.
+// runs past the ones already read; a fetch at the end of the data is a short read. The bytes
+// between two FFs are copied as one block.
 void TagStream::unstuff(std::string& data, std::size_t num, std::string_view desc) {
     std::size_t from = 0;
     std::size_t to = 0;
@@ -40,9 +44,15 @@ void TagStream::unstuff(std::string& data, std::size_t num, std::string_view des
     };
     while (to < num) {
         ensure();
-        const char byte = data[from++];
-        data[to++] = byte;
-        if (byte != '\xFF' || to == num) continue;
+        // Up to and including the next FF, within the bytes read and the bytes still wanted.
+        const std::size_t available = std::min(data.size() - from, num - to);
+        const void* ff = std::memchr(data.data() + from, 0xFF, available);
+        const std::size_t block =
+            ff ? static_cast<const char*>(ff) - (data.data() + from) + 1 : available;
+        if (from != to) std::memmove(data.data() + to, data.data() + from, block);
+        from += block;
+        to += block;
+        if (!ff || to == num) continue;
         ensure();
         if (data[from] == '\0') {
             ++from;
