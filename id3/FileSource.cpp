@@ -13,9 +13,13 @@
 namespace id3 {
 namespace {
 
-// The first fill of the buffer; later fills double it. A tag size that the file does not back
-// therefore never costs more memory than twice the bytes that are really there.
-constexpr std::size_t kFirstChunk = 64 * 1024;
+// The first fill of the buffer; later fills double it. A tag of up to this size is read in one
+// go, and a tag size that the file does not back never costs more memory than this chunk and
+// twice the bytes that are really there.
+constexpr std::size_t kFirstChunk = 256 * 1024;
+// Up to this much of the tag is read at once, right after the header; a larger tag (or a header
+// that claims one) is read on as its frames need it.
+constexpr std::size_t kMaxPrefetch = 4 * 1024 * 1024;
 
 std::string describe(const std::filesystem::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
@@ -69,8 +73,8 @@ std::size_t FileSource::fill(std::size_t count) {
 
 void FileSource::expect(std::size_t count) {
     // Fetch the tag in as few reads as possible, but allocate no more than the file backs.
-    std::size_t chunk = std::min(count, kFirstChunk);
-    std::size_t wanted = count;
+    std::size_t wanted = std::min(count, kMaxPrefetch);
+    std::size_t chunk = std::min(wanted, kFirstChunk);
     while (wanted > 0 && !atEnd_) {
         const std::size_t got = fill(std::min(chunk, wanted));
         wanted -= got;

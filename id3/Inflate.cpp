@@ -10,10 +10,14 @@
 namespace id3 {
 namespace {
 
-// No real tag inflates a frame more than this many times over; a frame that does is an attack.
+// A frame may inflate to 64 times its compressed size (no real tag comes near), or to 64 KiB
+// when that is more, so that small frames of repetitive text are not refused.
 constexpr std::size_t kMaxInflateRatio = 64;
-// Small frames of repetitive text may beat the ratio; this much is always allowed.
-constexpr std::size_t kMinInflateLimit = 64 * 1024;
+constexpr std::size_t kMinFrameLimit = 64 * 1024;
+// A whole tag may inflate to 1 MiB more than 64 times its compressed bytes, and never past
+// 64 MiB: a tag of many tiny frames cannot multiply the per-frame minimum.
+constexpr std::size_t kTagAllowance = 1024 * 1024;
+constexpr std::size_t kMaxTagInflated = 64 * 1024 * 1024;
 // zlib counts in unsigned int; inflate at most this much per call.
 constexpr std::size_t kStep = 256 * 1024;
 
@@ -38,26 +42,35 @@ class Inflater {
 
 }  // namespace
 
+std::size_t InflateBudget::limitFor(std::size_t compressedSize) {
+    compressed_ += compressedSize;
+    const std::size_t tagLimit =
+        std::min(kMaxTagInflated, kTagAllowance + kMaxInflateRatio * compressed_);
+    const std::size_t frameLimit = std::max(kMinFrameLimit, kMaxInflateRatio * compressedSize);
+    return std::min(frameLimit, tagLimit - std::min(tagLimit, inflated_));
+}
+
 std::string inflateFrame(std::string_view compressed, std::string_view frameId,
                          InflateBudget& budget) {
-    const std::size_t limit = std::min(
-        budget.remaining(), std::max(kMinInflateLimit, compressed.size() * kMaxInflateRatio));
+    const std::size_t limit = budget.limitFor(compressed.size());
     Inflater inflater;
     z_stream& z = inflater.stream();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(compressed.size(), UINT_MAX));
 
+    // Room for one byte past the limit tells a stream that ends at the limit from one that
+    // goes on.
     std::string out;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-        if (out.size() >= limit) fail(frameId, "inflates past " + std::to_string(limit) + " bytes");
         const std::size_t old = out.size();
-        const std::size_t room = std::min(kStep, limit - old);
+        const std::size_t room = std::min(kStep, limit + 1 - old);
         out.resize(old + room);
         z.next_out = reinterpret_cast<Bytef*>(out.data() + old);
         z.avail_out = static_cast<uInt>(room);
         status = inflate(&z, Z_NO_FLUSH);
         out.resize(old + room - z.avail_out);
+        if (out.size() > limit) fail(frameId, "inflates past " + std::to_string(limit) + " bytes");
         // Z_BUF_ERROR: no progress was possible, which with room left means the input ran out.
         if (status == Z_BUF_ERROR) fail(frameId, "ends before its zlib stream does");
         if (status != Z_OK && status != Z_STREAM_END) {

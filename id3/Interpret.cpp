@@ -19,11 +19,8 @@ constexpr std::size_t kCdmDataOffset = 5;
 template <typename Str, typename Wrap>
 TagValue splitAtZeros(Str s, Wrap wrap, bool alwaysList) {
     using Char = typename Str::value_type;
-    const auto first = s.find_first_not_of(Char(0));
-    if (first == Str::npos)
-        s.clear();
-    else
-        s = s.substr(first, s.find_last_not_of(Char(0)) - first + 1);
+    s.erase(s.find_last_not_of(Char(0)) + 1);  // npos + 1 is 0: all zeros leave nothing
+    s.erase(0, s.find_first_not_of(Char(0)));
     if (!alwaysList && s.find(Char(0)) == Str::npos) return wrap(std::move(s));
     TagList list;
     std::size_t start = 0;

@@ -43,8 +43,8 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-// No more than twice the largest chunk the sources read at once.
-constexpr std::size_t kAllowed = 200 * 1024;
+// No more than about twice the first chunk the sources read at once (256 KiB for files).
+constexpr std::size_t kAllowed = 600 * 1024;
 
 struct ClaimCase {
     const char* name;

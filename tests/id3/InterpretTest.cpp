@@ -250,9 +250,19 @@ TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
     const std::string packed = zlib(text(0, payload));
     ASSERT_GT(packed.size() * 64, payload.size());
     std::string body;
-    for (int i = 0; i < 40; ++i) body += frame4("TXXX", packed, 0x0008);
+    for (int i = 0; i < 40; ++i) body += frame4("APIC", packed, 0x0008);
     EXPECT_THROW(readStream(tag(4, 0, body)), id3::InflateError);
     EXPECT_NO_THROW(readStream(tag(4, 0, body.substr(0, body.size() / 4))));
+}
+
+TEST(Interpret, ManySmallFramesCannotAddUpTheirMinimums) {
+    // 64 KiB of zeros packs into about 100 bytes: each frame alone may inflate it, but 200 of
+    // them (12.5 MiB from 20 KB) are far past 1 MiB more than 64 times the packed bytes.
+    const std::string packed = zlib(text(0, std::string(64 * 1024 - 1, '\0')));
+    std::string body;
+    for (int i = 0; i < 200; ++i) body += frame4("TXXX", packed, 0x0008);
+    EXPECT_THROW(readStream(tag(4, 0, body)), id3::InflateError);
+    EXPECT_NO_THROW(readStream(tag(4, 0, body.substr(0, body.size() / 20))));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Counted reads: bytesLeft bookkeeping, Long/Short read, and undoing unsynchronisation.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "TagBytes.h"
@@ -64,6 +65,53 @@ INSTANTIATE_TEST_SUITE_P(
                     UnsyncCase{"FfWithoutZeroUntouched", bytes({0xFF, 0xE0, 0xFF, 0xFF}), 4,
                                bytes({0xFF, 0xE0, 0xFF, 0xFF}), 96, ""}),
     [](const auto& info) { return info.param.name; });
+
+// The un-stuffing rule done literally: remove the 00 of an FF 00 pair, append a byte fetched
+// from the stream, search on from the byte after the FF.
+struct Literal {
+    std::string data;
+    std::int64_t bytesLeft;
+    std::size_t consumed;
+    bool shortRead;
+};
+
+Literal literalUnstuffing(const std::string& stream, std::size_t num, std::int64_t bytesLeft) {
+    std::size_t pos = std::min(num, stream.size());
+    std::string data = stream.substr(0, pos);
+    bytesLeft -= static_cast<std::int64_t>(num);
+    if (data.size() < num) return {data, bytesLeft, pos, true};
+    const std::string pair("\xFF\x00", 2);
+    for (auto i = data.find(pair); i != std::string::npos; i = data.find(pair, i + 1)) {
+        data.erase(i + 1, 1);
+        if (pos == stream.size()) return {data, bytesLeft, pos, true};
+        data.push_back(stream[pos++]);
+        --bytesLeft;
+    }
+    return {data, bytesLeft, pos, false};
+}
+
+TEST(TagStream, UnstuffingAgreesWithTheLiteralRuleOnRandomBytes) {
+    std::mt19937 random(7);
+    const char alphabet[] = {'\xFF', '\x00', 'A'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string stream(random() % 12, '\0');
+        for (char& c : stream) c = alphabet[random() % 3];
+        const std::size_t num = random() % 8;
+        const Literal expected = literalUnstuffing(stream, num, 100);
+        Fixture f(stream, 100, true);
+        try {
+            const std::string got = f.tag._readBytes(num, "r");
+            ASSERT_FALSE(expected.shortRead) << round;
+            ASSERT_EQ(got, expected.data) << round;
+            ASSERT_EQ(f.tag.bytesLeft(), expected.bytesLeft) << round;
+            const std::streamoff position = f.stream.tellg();
+            ASSERT_EQ(position, static_cast<std::streamoff>(expected.consumed)) << round;
+        } catch (const id3::Id3Error& e) {
+            ASSERT_TRUE(expected.shortRead) << round << ": " << e.what();
+            ASSERT_TRUE(std::string(e.what()).starts_with("Short read (r): (")) << e.what();
+        }
+    }
+}
 
 TEST(TagStream, WithoutUnsynchronisationStuffedBytesStay) {
     Fixture f(bytes({0xFF, 0x00, 0xE0}), 3, false);
