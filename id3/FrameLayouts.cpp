@@ -1,5 +1,7 @@
 #include "id3/FrameLayouts.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "id3/Errors.h"
@@ -9,6 +11,14 @@ namespace id3 {
 namespace {
 
 constexpr std::string_view _validIdChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// For each byte value, whether _validIdChars holds it: ids are checked for every frame and for
+// the padding that ends the tag.
+constexpr std::array<bool, 256> kIsValidIdChar = [] {
+    std::array<bool, 256> table{};
+    for (const char c : _validIdChars) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
 
 constexpr std::int64_t kRev2HeaderLength = 6;
 constexpr std::int64_t kRev34HeaderLength = 10;
@@ -68,7 +78,8 @@ void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, std::string
 }  // namespace
 
 bool _isValidId(std::string_view id) {
-    return id.find_first_not_of(_validIdChars) == std::string_view::npos;
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) { return kIsValidIdChar[static_cast<unsigned char>(c)]; });
 }
 
 std::optional<Frame> _readFrame_rev2(TagStream& tag) {
