@@ -37,7 +37,7 @@ class FileSource : public ByteSource {
     // Reads up to `count` more bytes from the file onto the end of buffer_; returns how many.
     std::size_t fill(std::size_t count);
 
-    std::filesystem::path path_;
+    const std::filesystem::path& path_;  // the caller's, for messages; outlives this source
     FileDescriptor fd_;
     std::string buffer_;   // every byte read from the start of the file so far
     std::size_t pos_ = 0;  // the next byte to deliver
