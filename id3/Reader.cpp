@@ -15,6 +15,8 @@ namespace id3 {
 namespace {
 
 constexpr std::size_t kHeaderLength = 10;
+// Room for the frames of most tags, so that the list is not moved as it grows.
+constexpr std::size_t kTypicalFrameCount = 16;
 
 }  // namespace
 
@@ -46,6 +48,7 @@ void Reader::_readId3(ByteSource& source) {
     TagStream tag(source, header.size, header.bUnsynchronized);
     readExtHeader(tag);
     InflateBudget budget;
+    allFrames_.reserve(kTypicalFrameCount);
     while (tag.bytesLeft() > 0) {
         std::optional<Frame> frame = readFrame(tag);
         if (!frame) break;
