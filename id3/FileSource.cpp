@@ -20,6 +20,10 @@ constexpr std::size_t kFirstChunk = 256 * 1024;
 // Up to this much of the tag is read at once, right after the header; a larger tag (or a header
 // that claims one) is read on as its frames need it.
 constexpr std::size_t kMaxPrefetch = 4 * 1024 * 1024;
+// The first read takes the file's first page, which the kernel reads for the 10-byte header in
+// any case; it holds the whole tag of most files without a picture, which then costs one read
+// instead of two.
+constexpr std::size_t kFirstRead = 4096;
 
 std::string describe(const std::filesystem::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
@@ -44,36 +48,40 @@ FileDescriptor::~FileDescriptor() {
 FileSource::FileSource(const std::filesystem::path& path)
     : path_(path), fd_(openForReading(path)) {}
 
+void FileSource::reserveMore(std::size_t count) {
+    if (capacity_ - size_ >= count) return;
+    const std::size_t capacity = std::max(size_ + count, 2 * capacity_);
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    std::copy_n(buffer_.get(), size_, larger.get());
+    buffer_ = std::move(larger);
+    capacity_ = capacity;
+}
+
+std::size_t FileSource::readOnce(std::size_t count) {
+    reserveMore(count);
+    ssize_t got;
+    do {
+        got = ::read(fd_.get(), buffer_.get() + size_, count);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        const int error = errno;
+        if (error != EAGAIN) throw OpenError("Cannot read " + describe(path_, error));
+        got = 0;  // an empty pipe: treat like the end of the data
+    }
+    if (got == 0) atEnd_ = true;
+    size_ += static_cast<std::size_t>(got);
+    return static_cast<std::size_t>(got);
+}
+
 std::size_t FileSource::fill(std::size_t count) {
     std::size_t total = 0;
-    while (total < count && !atEnd_) {
-        const std::size_t old = buffer_.size();
-        const std::size_t want = count - total;
-        buffer_.resize(old + want);
-        const ssize_t got = ::read(fd_.get(), buffer_.data() + old, want);
-        if (got < 0 && errno == EINTR) {
-            buffer_.resize(old);
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            buffer_.resize(old);
-            if (error == EAGAIN) {  // an empty pipe: treat like the end of the data
-                atEnd_ = true;
-                break;
-            }
-            throw OpenError("Cannot read " + describe(path_, error));
-        }
-        buffer_.resize(old + static_cast<std::size_t>(got));
-        if (got == 0) atEnd_ = true;
-        total += static_cast<std::size_t>(got);
-    }
+    while (total < count && !atEnd_) total += readOnce(count - total);
     return total;
 }
 
 void FileSource::expect(std::size_t count) {
     // Fetch the tag in as few reads as possible, but allocate no more than the file backs.
-    std::size_t wanted = std::min(count, kMaxPrefetch);
+    std::size_t wanted = std::min(count, kMaxPrefetch) - std::min(count, size_ - pos_);
     std::size_t chunk = std::min(wanted, kFirstChunk);
     while (wanted > 0 && !atEnd_) {
         const std::size_t got = fill(std::min(chunk, wanted));
@@ -83,7 +91,8 @@ void FileSource::expect(std::size_t count) {
 }
 
 std::size_t FileSource::read(std::size_t count, std::string& out) {
-    const std::size_t buffered = buffer_.size() - pos_;
+    if (size_ == 0 && !atEnd_) readOnce(kFirstRead);
+    const std::size_t buffered = size_ - pos_;
     if (buffered < count) {
         // Replacement bytes of un-stuffing, or a source without a hint: read in bounded chunks.
         std::size_t wanted = count - buffered;
@@ -94,14 +103,14 @@ std::size_t FileSource::read(std::size_t count, std::string& out) {
             chunk *= 2;
         }
     }
-    const std::size_t n = std::min(count, buffer_.size() - pos_);
-    out.append(buffer_, pos_, n);
+    const std::size_t n = std::min(count, size_ - pos_);
+    out.append(buffer_.get() + pos_, n);
     pos_ += n;
     return n;
 }
 
 int FileSource::get() {
-    if (pos_ == buffer_.size() && fill(1) == 0) return -1;
+    if (pos_ == size_ && fill(1) == 0) return -1;
     return static_cast<unsigned char>(buffer_[pos_++]);
 }
 

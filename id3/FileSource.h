@@ -1,8 +1,10 @@
-// A ByteSource over a file opened by path. Reads the 10-byte header, then the tag in one read,
-// and never the audio after it; ID3v1 is one positioned read of the last 128 bytes.
+// A ByteSource over a file opened by path. Reads the file's first page, which holds the header
+// and most tags without a picture, then the rest of a larger tag in one read, and never the
+// audio after the tag's page; ID3v1 is one positioned read of the last 128 bytes.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "id3/ByteSource.h"
@@ -34,14 +36,22 @@ class FileSource : public ByteSource {
     bool readLast128(std::array<char, 128>& out) override;
 
   private:
-    // Reads up to `count` more bytes from the file onto the end of buffer_; returns how many.
+    // Reads up to `count` more bytes from the file onto the end of the buffer; returns how many.
     std::size_t fill(std::size_t count);
+    // The same with a single read, which may give fewer bytes.
+    std::size_t readOnce(std::size_t count);
+    // Makes room for `count` more bytes after the ones read.
+    void reserveMore(std::size_t count);
 
     const std::filesystem::path& path_;  // the caller's, for messages; outlives this source
     FileDescriptor fd_;
-    std::string buffer_;   // every byte read from the start of the file so far
-    std::size_t pos_ = 0;  // the next byte to deliver
-    bool atEnd_ = false;   // the file has no more bytes
+    // Every byte read from the start of the file so far. Its room is not zero-filled before a
+    // read fills it.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;      // bytes read
+    std::size_t capacity_ = 0;  // room in buffer_
+    std::size_t pos_ = 0;       // the next byte to deliver
+    bool atEnd_ = false;        // the file has no more bytes
 };
 
 }  // namespace id3
