@@ -75,7 +75,8 @@ std::string outcome(Read read) {
 // A file holding the input, in memory, reachable by a path.
 class MemoryFile {
   public:
-    MemoryFile(const std::uint8_t* data, std::size_t size) : fd_(::memfd_create("tag", MFD_CLOEXEC)) {
+    MemoryFile(const std::uint8_t* data, std::size_t size)
+        : fd_(::memfd_create("tag", MFD_CLOEXEC)) {
         if (fd_ < 0) std::abort();
         for (std::size_t done = 0; done < size;) {
             const ssize_t n = ::write(fd_, data + done, size - done);
@@ -103,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MemoryFile file(data, size);
     const std::string fromFile = outcome([&] { return id3::Reader(file.path()); });
     if (fromStream != fromFile) {
-        std::fprintf(stderr, "stream and file readings differ:\n  stream: %.300s\n  file:   %.300s\n",
+        std::fprintf(stderr,
+                     "stream and file readings differ:\n  stream: %.300s\n  file:   %.300s\n",
                      fromStream.c_str(), fromFile.c_str());
         std::abort();
     }
