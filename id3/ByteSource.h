@@ -14,6 +14,12 @@ class ByteSource {
     // Appends up to `count` bytes to `out`; returns how many were appended (fewer only at the
     // end of the data). Never allocates more than the data really holds, plus one chunk.
     virtual std::size_t read(std::size_t count, std::string& out) = 0;
+    // Moves past up to `count` bytes without delivering them; returns how many (fewer only at
+    // the end of the data).
+    virtual std::size_t skip(std::size_t count) {
+        std::string passedOver;
+        return read(count, passedOver);
+    }
     // The next byte (0-255), or -1 at the end of the data.
     virtual int get() = 0;
     // Moves back by `count` bytes; only bytes read before can be given back.

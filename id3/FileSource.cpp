@@ -90,7 +90,7 @@ void FileSource::expect(std::size_t count) {
     }
 }
 
-std::size_t FileSource::read(std::size_t count, std::string& out) {
+std::size_t FileSource::buffer(std::size_t count) {
     if (size_ == 0 && !atEnd_) readOnce(kFirstRead);
     const std::size_t buffered = size_ - pos_;
     if (buffered < count) {
@@ -103,8 +103,18 @@ std::size_t FileSource::read(std::size_t count, std::string& out) {
             chunk *= 2;
         }
     }
-    const std::size_t n = std::min(count, size_ - pos_);
+    return std::min(count, size_ - pos_);
+}
+
+std::size_t FileSource::read(std::size_t count, std::string& out) {
+    const std::size_t n = buffer(count);
     out.append(buffer_.get() + pos_, n);
+    pos_ += n;
+    return n;
+}
+
+std::size_t FileSource::skip(std::size_t count) {
+    const std::size_t n = buffer(count);
     pos_ += n;
     return n;
 }

@@ -30,12 +30,15 @@ class FileSource : public ByteSource {
     explicit FileSource(const std::filesystem::path& path);
 
     std::size_t read(std::size_t count, std::string& out) override;
+    std::size_t skip(std::size_t count) override;
     int get() override;
     void unread(std::size_t count) override;
     void expect(std::size_t count) override;
     bool readLast128(std::array<char, 128>& out) override;
 
   private:
+    // Makes up to `count` bytes from pos_ on available in the buffer; returns how many are.
+    std::size_t buffer(std::size_t count);
     // Reads up to `count` more bytes from the file onto the end of the buffer; returns how many.
     std::size_t fill(std::size_t count);
     // The same with a single read, which may give fewer bytes.

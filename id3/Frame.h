@@ -10,6 +10,11 @@
 
 namespace id3 {
 
+// Which frames a reader keeps the data of. A reader asked only for values can leave out the data
+// of frames that give none (pictures, private and other binary frames): it is passed over, not
+// copied, and those frames are listed with their header fields and an empty rawData.
+enum class FrameData { All, ValuesOnly };
+
 struct Frame {
     std::string id;
     std::uint32_t size = 0;  // the size the frame header declares

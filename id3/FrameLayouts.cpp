@@ -6,6 +6,7 @@
 
 #include "id3/Errors.h"
 #include "id3/Integers.h"
+#include "id3/Interpret.h"
 
 namespace id3 {
 namespace {
@@ -65,14 +66,19 @@ void readSizeAndFlags(TagStream& tag, Frame& frame, bool syncsafe, std::string_v
 }
 
 // Reads the frame's data: its declared size less the flag fields already read. A size too
-// small to hold those fields is a malformed frame, not a negative read.
-void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, std::string_view desc) {
+// small to hold those fields is a malformed frame, not a negative read. Data that gives no value
+// is passed over when only values are wanted.
+void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, FrameData data,
+              std::string_view desc) {
     const std::int64_t length = static_cast<std::int64_t>(frame.size) - fieldBytes;
     if (length < 0) {
         throw Id3Error("Frame too small for its flag fields (" + frame.id + "): (" +
                        std::to_string(frame.size) + " < " + std::to_string(fieldBytes) + ")");
     }
-    frame.rawData = tag._readBytes(static_cast<std::size_t>(length), desc);
+    if (data == FrameData::ValuesOnly && !_isInterpreted(frame))
+        tag._skipBytes(static_cast<std::size_t>(length), desc);
+    else
+        frame.rawData = tag._readBytes(static_cast<std::size_t>(length), desc);
 }
 
 }  // namespace
@@ -82,18 +88,18 @@ bool _isValidId(std::string_view id) {
                        [](char c) { return kIsValidIdChar[static_cast<unsigned char>(c)]; });
 }
 
-std::optional<Frame> _readFrame_rev2(TagStream& tag) {
+std::optional<Frame> _readFrame_rev2(TagStream& tag, FrameData data) {
     if (tag.bytesLeft() < kRev2HeaderLength) return std::nullopt;
     auto id = readId(tag, 3, "rev2id");
     if (!id) return std::nullopt;
     Frame frame;
     frame.id = std::move(*id);
     frame.size = static_cast<std::uint32_t>(_getInteger(tag._readBytes(3, "rev2len")));
-    readData(tag, frame, 0, "rev2data");
+    readData(tag, frame, 0, data, "rev2data");
     return frame;
 }
 
-std::optional<Frame> _readFrame_rev3(TagStream& tag) {
+std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data) {
     if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
     auto id = readId(tag, 4, "rev3id");
     if (!id) return std::nullopt;
@@ -120,11 +126,11 @@ std::optional<Frame> _readFrame_rev3(TagStream& tag) {
         frame.groupid = readByte(tag, "groupid");
         fieldBytes += 1;
     }
-    readData(tag, frame, fieldBytes, "rev3data");
+    readData(tag, frame, fieldBytes, data, "rev3data");
     return frame;
 }
 
-std::optional<Frame> _readFrame_rev4(TagStream& tag) {
+std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data) {
     if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
     auto id = readId(tag, 4, "rev4id");
     if (!id) return std::nullopt;
@@ -152,7 +158,7 @@ std::optional<Frame> _readFrame_rev4(TagStream& tag) {
         frame.datalen = _getSyncSafeInt(tag._readBytes(4, "datalen"));
         fieldBytes += 4;
     }
-    readData(tag, frame, fieldBytes, "rev4data");
+    readData(tag, frame, fieldBytes, data, "rev4data");
     return frame;
 }
 

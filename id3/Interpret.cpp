@@ -83,8 +83,14 @@ Bytes commentValue(const std::string& data) {
 
 }  // namespace
 
+bool _isInterpreted(const Frame& frame) {
+    const std::string_view id = frame.id;
+    return frame.bCompressed || id.starts_with('T') || id.starts_with('W') || id == "CDM" ||
+           isCommentId(id);
+}
+
 void _interpret(Frame& frame, InflateBudget& budget) {
-    if (frame.rawData.empty()) return;
+    if (frame.rawData.empty() || !_isInterpreted(frame)) return;
     if (frame.bCompressed) {
         frame.rawData = inflateFrame(frame.rawData, frame.id, budget);
         // Inflated to nothing: no encoding byte, nothing to interpret.

@@ -11,4 +11,8 @@ namespace id3 {
 // fails to inflate or decode, and Id3Error "Unknown CDM compression: %02x".
 void _interpret(Frame& frame, InflateBudget& budget);
 
+// Whether _interpret does anything with the frame's data: compressed frames, text ("T..."), URL
+// ("W..."), "CDM" and comment frames. The data of any other frame is only ever kept as rawData.
+bool _isInterpreted(const Frame& frame);
+
 }  // namespace id3

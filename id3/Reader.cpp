@@ -20,17 +20,17 @@ constexpr std::size_t kTypicalFrameCount = 16;
 
 }  // namespace
 
-Reader::Reader(const std::filesystem::path& path) {
+Reader::Reader(const std::filesystem::path& path, FrameData data) {
     FileSource source(path);  // closed when the constructor returns or throws
-    _readId3(source);
+    _readId3(source, data);
 }
 
-Reader::Reader(std::istream& stream) {
+Reader::Reader(std::istream& stream, FrameData data) {
     StreamSource source(stream);
-    _readId3(source);
+    _readId3(source, data);
 }
 
-void Reader::_readId3(ByteSource& source) {
+void Reader::_readId3(ByteSource& source, FrameData data) {
     std::string start;
     if (source.read(kHeaderLength, start) < kHeaderLength) return;
     if (!start.starts_with("ID3")) {
@@ -50,7 +50,7 @@ void Reader::_readId3(ByteSource& source) {
     InflateBudget budget;
     allFrames_.reserve(kTypicalFrameCount);
     while (tag.bytesLeft() > 0) {
-        std::optional<Frame> frame = readFrame(tag);
+        std::optional<Frame> frame = readFrame(tag, data);
         if (!frame) break;
         _interpret(*frame, budget);
         allFrames_.push_back(std::move(*frame));

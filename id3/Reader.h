@@ -26,9 +26,9 @@ class ByteSource;
 class Reader {
   public:
     // Opens the file, reads its tag and closes it again before returning (or throwing).
-    explicit Reader(const std::filesystem::path& path);
+    explicit Reader(const std::filesystem::path& path, FrameData data = FrameData::All);
     // Reads the tag from the stream's current position; the stream stays open.
-    explicit Reader(std::istream& stream);
+    explicit Reader(std::istream& stream, FrameData data = FrameData::All);
 
     // The value of the frame with this id ("TIT2", "v1title", ...), or of the first frame with a
     // non-empty value for a label ("album", "performer", "title", "track", "year", "genre",
@@ -47,7 +47,7 @@ class Reader {
     std::map<std::string, const Frame*, std::less<>> frames() const;
 
   private:
-    void _readId3(ByteSource& source);
+    void _readId3(ByteSource& source, FrameData data);
 
     std::optional<Header> header_;
     std::vector<Frame> allFrames_;

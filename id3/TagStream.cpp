@@ -15,17 +15,32 @@ namespace {
 
 }  // namespace
 
-std::string TagStream::_readBytes(std::size_t num, std::string_view desc) {
+void TagStream::checkLongRead(std::size_t num, std::string_view desc) const {
     if (static_cast<std::int64_t>(num) > bytesLeft_) {
         throw Id3Error("Long read (" + std::string(desc) + "): (" + std::to_string(num) + " > " +
                        std::to_string(bytesLeft_) + ")");
     }
+}
+
+std::string TagStream::_readBytes(std::size_t num, std::string_view desc) {
+    checkLongRead(num, desc);
     std::string data;
     const std::size_t got = source_.read(num, data);
     bytesLeft_ -= static_cast<std::int64_t>(num);
     if (got < num) throwShortRead(desc, got, num);
     if (unsynchronized_) unstuff(data, num, desc);
     return data;
+}
+
+void TagStream::_skipBytes(std::size_t num, std::string_view desc) {
+    if (unsynchronized_) {
+        _readBytes(num, desc);
+        return;
+    }
+    checkLongRead(num, desc);
+    const std::size_t got = source_.skip(num);
+    bytesLeft_ -= static_cast<std::int64_t>(num);
+    if (got < num) throwShortRead(desc, got, num);
 }
 
 // Removing the 00 of each FF 00 and appending a fetched byte, then searching on from the byte

@@ -20,12 +20,16 @@ class TagStream {
     // With unsynchronisation, every FF 00 within the bytes read becomes FF, and one more byte
     // is fetched (and charged) in place of each 00 removed.
     std::string _readBytes(std::size_t num, std::string_view desc);
+    // Consumes `num` bytes of the tag as _readBytes does, with the same errors and charges,
+    // without keeping them. Un-stuffing needs the bytes, so with unsynchronisation they are read.
+    void _skipBytes(std::size_t num, std::string_view desc);
     // Gives back the last `num` bytes read.
     void _unreadBytes(std::size_t num);
 
     std::int64_t bytesLeft() const { return bytesLeft_; }
 
   private:
+    void checkLongRead(std::size_t num, std::string_view desc) const;
     void unstuff(std::string& data, std::size_t num, std::string_view desc);
 
     ByteSource& source_;

@@ -1,0 +1,158 @@
+// A reader asked only for values (FrameData::ValuesOnly) answers every lookup, and fails on every
+// tag, exactly as a full reader does; it only leaves out the data of frames that give no value.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <typeinfo>
+
+#include "TagBytes.h"
+#include "id3/Interpret.h"
+#include "id3/Reader.h"
+
+using namespace tagbytes;
+
+namespace {
+
+// A reader, or the kind and message of the error that reading ended with.
+struct Outcome {
+    std::optional<id3::Reader> reader;
+    std::string error;
+};
+
+template <typename Read>
+Outcome outcomeOf(Read read) {
+    try {
+        return {read(), ""};
+    } catch (const id3::Error& e) {
+        return {std::nullopt, std::string(typeid(e).name()) + ": " + e.what()};
+    }
+}
+
+Outcome readFile(const std::filesystem::path& path, id3::FrameData data) {
+    return outcomeOf([&] { return id3::Reader(path, data); });
+}
+
+Outcome readBytes(const std::string& bytes, id3::FrameData data) {
+    std::istringstream stream(bytes);
+    return outcomeOf([&] { return id3::Reader(stream, data); });
+}
+
+const char* const kLabels[] = {"album", "performer", "title", "track", "year", "genre", "comment"};
+
+// The same error, or the same header, frames and values; the lean reader's frames hold the same
+// data, or none where the frame gives no value.
+void expectSameAnswers(const Outcome& full, const Outcome& lean) {
+    ASSERT_EQ(lean.error, full.error);
+    if (!full.reader) return;
+    const id3::Reader& a = *full.reader;
+    const id3::Reader& b = *lean.reader;
+    ASSERT_EQ(a.header().has_value(), b.header().has_value());
+    if (a.header()) {
+        EXPECT_EQ(b.header()->majorVersion, a.header()->majorVersion);
+        EXPECT_EQ(b.header()->size, a.header()->size);
+        EXPECT_EQ(b.header()->flags, a.header()->flags);
+    }
+    ASSERT_EQ(b.allFrames().size(), a.allFrames().size());
+    for (std::size_t i = 0; i < a.allFrames().size(); ++i) {
+        const id3::Frame& fa = a.allFrames()[i];
+        const id3::Frame& fb = b.allFrames()[i];
+        SCOPED_TRACE("frame " + std::to_string(i) + " " + fa.id);
+        EXPECT_EQ(fb.id, fa.id);
+        EXPECT_EQ(fb.size, fa.size);
+        EXPECT_EQ(fb.flags, fa.flags);
+        EXPECT_EQ(fb.value, fa.value);
+        if (fb.rawData != fa.rawData) {
+            EXPECT_TRUE(fb.rawData.empty() && !id3::_isInterpreted(fa)) << "data differs";
+        }
+    }
+    for (const char* label : kLabels) EXPECT_EQ(b.getValue(label), a.getValue(label)) << label;
+}
+
+void expectSameAnswersFromBytes(const std::string& bytes) {
+    expectSameAnswers(readBytes(bytes, id3::FrameData::All),
+                      readBytes(bytes, id3::FrameData::ValuesOnly));
+    const TempFile file(bytes);
+    expectSameAnswers(readFile(file.path(), id3::FrameData::All),
+                      readFile(file.path(), id3::FrameData::ValuesOnly));
+}
+
+const std::string kPicture =
+    std::string("\0image/jpeg\0\x03\0", 14) + std::string(40 * 1024, '\xA5');
+const std::string kTextFrames = frame3("TIT2", text(0, "Title")) +
+                                frame3("TPE1", text(1, bytes({0xFF, 0xFE, 'Q', 0, 'u', 0}))) +
+                                frame3("TCON", text(0, "(17)"));
+
+struct LeanCase {
+    const char* name;
+    std::string bytes;
+};
+
+class ValuesOnly : public testing::TestWithParam<LeanCase> {};
+
+TEST_P(ValuesOnly, AnswersAsAFullReader) {
+    expectSameAnswersFromBytes(GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameData, ValuesOnly,
+    testing::Values(
+        LeanCase{"PictureBetweenTextFrames",
+                 tag(3, 0,
+                     frame3("TALB", text(0, "Album")) + frame3("APIC", kPicture) + kTextFrames +
+                         std::string(1024, '\0')) +
+                     "audio"},
+        LeanCase{"BinaryFramesOfEveryLayout",
+                 tag(2, 0, frame2("PIC", kPicture) + frame2("TP1", text(0, "Queen"))) +
+                     tag(4, 0,
+                         frame4("PRIV", std::string("owner\0data", 10)) +
+                             frame4("TPE1", text(3, "Queen")))},
+        LeanCase{"UnsynchronisedTagWithPicture",
+                 tag(4, 0x80,
+                     frame4("TPE1", text(3, "Queen")) +
+                         frame4("APIC", bytes({0xFF, 0x00, 0xE0, 0xFF, 0x00, 0x00, 0x41})) +
+                         frame4("TIT2", text(0, "After")) + std::string(8, '\0'))},
+        LeanCase{"PictureCutShortByTheEndOfTheFile",
+                 tag(3, 0, kTextFrames + frame3("APIC", kPicture)).substr(0, 20000)},
+        LeanCase{"PictureSizeBeyondTheTag", header(3, 0, 0, 100) + "APIC" + bigEndian(1000, 4) +
+                                                bytes({0, 0}) + std::string(2000, 'p')},
+        LeanCase{"CompressedPictureIsInflated",
+                 tag(3, 0,
+                     frame3("APIC", zlib(kPicture), 0x0080, bigEndian(kPicture.size(), 4)) +
+                         kTextFrames)},
+        LeanCase{"CompressedPictureThatFailsToInflate",
+                 tag(3, 0, frame3("APIC", "not zlib", 0x0080, bigEndian(100, 4)) + kTextFrames)},
+        LeanCase{"TextThatFailsToDecodeAfterAPicture",
+                 tag(3, 0, frame3("APIC", kPicture) + frame3("TIT2", text(1, "odd")))},
+        LeanCase{"Id3v1Only",
+                 std::string(300, 'a') + v1({"Title", "Queen", "Album", "1975", "Comment", 17})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FrameData, PeerCorpusFilesAreAnsweredAsByAFullReader) {
+    const std::filesystem::path corpus = TUNEWRIGHT_PEER_CORPUS;
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        expectSameAnswers(readFile(entry.path(), id3::FrameData::All),
+                          readFile(entry.path(), id3::FrameData::ValuesOnly));
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST(FrameData, PictureDataIsLeftOutButTheFrameIsListed) {
+    const auto lean =
+        readBytes(tag(3, 0, frame3("APIC", kPicture) + kTextFrames), id3::FrameData::ValuesOnly);
+    ASSERT_TRUE(lean.reader) << lean.error;
+    const id3::Frame* picture = lean.reader->frame("APIC");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size, kPicture.size());
+    EXPECT_EQ(picture->rawData, "");
+    EXPECT_EQ(lean.reader->getRawData("TIT2"), text(0, "Title"));
+}
+
+}  // namespace
