@@ -51,11 +51,13 @@ void TagStream::_skipBytes(std::size_t num, std::string_view desc) {
 void TagStream::unstuff(std::string& data, std::size_t num, std::string_view desc) {
     std::size_t from = 0;
     std::size_t to = 0;
+    // A fetch is only needed once a zero was removed, so `to` is behind `from` and the byte
+    // before `from` is free: the fetched byte goes there, and `data` never grows.
     const auto ensure = [&] {
         if (from < data.size()) return;
         const int c = source_.get();
         if (c < 0) throwShortRead(desc, to, num);
-        data.push_back(static_cast<char>(c));
+        data[--from] = static_cast<char>(c);
     };
     while (to < num) {
         ensure();
