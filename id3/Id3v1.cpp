@@ -40,7 +40,10 @@ std::string_view fieldText(std::string_view field) {
 
 std::string genreName(unsigned char number) {
     if (number < kGenres.size()) return std::string(kGenres[number]);
-    return "(" + std::to_string(number) + ")";
+    std::string reference = "(";
+    reference += std::to_string(number);
+    reference += ')';
+    return reference;
 }
 
 }  // namespace
