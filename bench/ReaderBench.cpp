@@ -1,5 +1,6 @@
 // The tag reader on tags held in memory: one Reader per iteration, as the filter step makes one
-// per file, then the lookup the artist test makes.
+// per file, then the lookup the artist test makes. The ValuesOnly cases read as the filter step
+// does, passing over the data of frames that give no value.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,12 +12,13 @@
 
 namespace {
 
-void readFromMemory(benchmark::State& state, const std::string& data) {
+void readFromMemory(benchmark::State& state, const std::string& data,
+                    id3::FrameData frames = id3::FrameData::All) {
     std::istringstream stream(data);
     for (auto _ : state) {
         stream.clear();
         stream.seekg(0);
-        const id3::Reader reader(stream);
+        const id3::Reader reader(stream, frames);
         benchmark::DoNotOptimize(reader.getValue("performer"));
     }
     state.SetItemsProcessed(state.iterations());
@@ -27,6 +29,9 @@ void BM_ReadTypicalV23(benchmark::State& state) {
 }
 void BM_ReadV23WithPicture(benchmark::State& state) {
     readFromMemory(state, bench::v23TagWithPicture());
+}
+void BM_ReadV23WithPictureValuesOnly(benchmark::State& state) {
+    readFromMemory(state, bench::v23TagWithPicture(), id3::FrameData::ValuesOnly);
 }
 void BM_ReadUnsynchronisedV24(benchmark::State& state) {
     readFromMemory(state, bench::unsynchronisedV24Tag());
@@ -50,10 +55,11 @@ class TempFile {
     std::filesystem::path path_;
 };
 
-void readFromFile(benchmark::State& state, const std::string& data) {
+void readFromFile(benchmark::State& state, const std::string& data,
+                  id3::FrameData frames = id3::FrameData::All) {
     const TempFile file(data);
     for (auto _ : state) {
-        const id3::Reader reader(file.path());
+        const id3::Reader reader(file.path(), frames);
         benchmark::DoNotOptimize(reader.getValue("performer"));
     }
     state.SetItemsProcessed(state.iterations());
@@ -65,6 +71,9 @@ void BM_ReadTypicalV23File(benchmark::State& state) {
 void BM_ReadV23WithPictureFile(benchmark::State& state) {
     readFromFile(state, bench::v23TagWithPicture());
 }
+void BM_ReadV23WithPictureFileValuesOnly(benchmark::State& state) {
+    readFromFile(state, bench::v23TagWithPicture(), id3::FrameData::ValuesOnly);
+}
 void BM_ReadId3v1File(benchmark::State& state) {
     readFromFile(state, bench::id3v1File());
 }
@@ -73,8 +82,10 @@ void BM_ReadId3v1File(benchmark::State& state) {
 
 BENCHMARK(BM_ReadTypicalV23);
 BENCHMARK(BM_ReadV23WithPicture);
+BENCHMARK(BM_ReadV23WithPictureValuesOnly);
 BENCHMARK(BM_ReadUnsynchronisedV24);
 BENCHMARK(BM_ReadId3v1);
 BENCHMARK(BM_ReadTypicalV23File);
 BENCHMARK(BM_ReadV23WithPictureFile);
+BENCHMARK(BM_ReadV23WithPictureFileValuesOnly);
 BENCHMARK(BM_ReadId3v1File);
