@@ -25,13 +25,13 @@ constexpr std::size_t kMaxPrefetch = 4 * 1024 * 1024;
 // instead of two.
 constexpr std::size_t kFirstRead = 4096;
 
-std::string describe(const std::filesystem::path& path, int error) {
-    return path.string() + ": " + std::strerror(error);
+std::string describe(const char* path, int error) {
+    return std::string(path) + ": " + std::strerror(error);
 }
 
-int openForReading(const std::filesystem::path& path) {
+int openForReading(const char* path) {
     // O_NONBLOCK: a FIFO named like an audio file must not hang the reader on open or read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw OpenError("Cannot open " + describe(path, errno));
     // Reading a tag touches only the start and the end of the file: keep the kernel from
     // reading ahead into the audio.
@@ -45,8 +45,7 @@ FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-FileSource::FileSource(const std::filesystem::path& path)
-    : path_(path), fd_(openForReading(path)) {}
+FileSource::FileSource(const char* path) : path_(path), fd_(openForReading(path)) {}
 
 void FileSource::reserveMore(std::size_t count) {
     if (capacity_ - size_ >= count) return;

@@ -3,7 +3,6 @@
 // audio after the tag's page; ID3v1 is one positioned read of the last 128 bytes.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,7 +26,7 @@ class FileDescriptor {
 class FileSource : public ByteSource {
   public:
     // Throws OpenError when the file cannot be opened.
-    explicit FileSource(const std::filesystem::path& path);
+    explicit FileSource(const char* path);
 
     std::size_t read(std::size_t count, std::string& out) override;
     std::size_t skip(std::size_t count) override;
@@ -46,7 +45,7 @@ class FileSource : public ByteSource {
     // Makes room for `count` more bytes after the ones read.
     void reserveMore(std::size_t count);
 
-    const std::filesystem::path& path_;  // the caller's, for messages; outlives this source
+    const char* path_;  // the caller's, for messages; outlives this source
     FileDescriptor fd_;
     // Every byte read from the start of the file so far. Its room is not zero-filled before a
     // read fills it.

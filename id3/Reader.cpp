@@ -20,7 +20,9 @@ constexpr std::size_t kTypicalFrameCount = 16;
 
 }  // namespace
 
-Reader::Reader(const std::filesystem::path& path, FrameData data) {
+Reader::Reader(const std::filesystem::path& path, FrameData data) : Reader(path.c_str(), data) {}
+
+Reader::Reader(const char* path, FrameData data) {
     FileSource source(path);  // closed when the constructor returns or throws
     _readId3(source, data);
 }

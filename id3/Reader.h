@@ -27,6 +27,9 @@ class Reader {
   public:
     // Opens the file, reads its tag and closes it again before returning (or throwing).
     explicit Reader(const std::filesystem::path& path, FrameData data = FrameData::All);
+    // The same for a path held as a C string, as the run's directory walk makes them: no
+    // std::filesystem::path is built (which would take its components apart and allocate).
+    explicit Reader(const char* path, FrameData data = FrameData::All);
     // Reads the tag from the stream's current position; the stream stays open.
     explicit Reader(std::istream& stream, FrameData data = FrameData::All);
 
