@@ -29,7 +29,7 @@ bool FilterStep::accepts(const std::string& path) {
 void FilterStep::readValues(const std::string& path) {
     for (auto& value : values_) value.reset();
     try {
-        const id3::Reader reader(path, id3::FrameData::ValuesOnly);
+        const id3::Reader reader(path.c_str(), id3::FrameData::ValuesOnly);
         for (std::size_t i = 0; i < kTagFieldCount; ++i)
             if (filter_.isTested(static_cast<TagField>(i)))
                 values_[i] = reader.getValue(kLabels[i]);
