@@ -96,13 +96,17 @@ int runBenchmark(const bench::BenchOptions& options) {
     wxTheApp->CallAfter([&] {
         try {
             bench::BenchResult result = runInWindow(options.request);
-            const bench::TreeCount count = bench::countTree(options.request.directoriesText);
-            result.filesVisited = count.filesVisited;
-            result.filesSelected = count.filesSelected;
-            result.linesWritten = countLines(options.request.outputPath);
-            std::cout << bench::reportLine(result) << std::endl;
-            // The status line says whether the run completed; an error replaces it.
-            exitCode = result.status.starts_with("Wrote file to ") ? 0 : 1;
+            // The status line says whether the run completed; an error message replaces it.
+            if (!result.status.starts_with("Wrote file to ")) {
+                std::cerr << "playlist_bench: " << result.status << "\n";
+            } else {
+                const bench::TreeCount count = bench::countTree(options.request.directoriesText);
+                result.filesVisited = count.filesVisited;
+                result.filesSelected = count.filesSelected;
+                result.linesWritten = countLines(options.request.outputPath);
+                std::cout << bench::reportLine(result) << std::endl;
+                exitCode = 0;
+            }
         } catch (const std::exception& e) {
             std::cerr << "playlist_bench: " << e.what() << "\n";
         }
