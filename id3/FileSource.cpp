@@ -20,10 +20,6 @@ constexpr std::size_t kFirstChunk = 256 * 1024;
 // Up to this much of the tag is read at once, right after the header; a larger tag (or a header
 // that claims one) is read on as its frames need it.
 constexpr std::size_t kMaxPrefetch = 4 * 1024 * 1024;
-// The first read takes the file's first page, which the kernel reads for the 10-byte header in
-// any case; it holds the whole tag of most files without a picture, which then costs one read
-// instead of two.
-constexpr std::size_t kFirstRead = 4096;
 
 std::string describe(const char* path, int error) {
     return std::string(path) + ": " + std::strerror(error);
@@ -90,7 +86,6 @@ void FileSource::expect(std::size_t count) {
 }
 
 std::size_t FileSource::buffer(std::size_t count) {
-    if (size_ == 0 && !atEnd_) readOnce(kFirstRead);
     const std::size_t buffered = size_ - pos_;
     if (buffered < count) {
         // Replacement bytes of un-stuffing, or a source without a hint: read in bounded chunks.

@@ -1,6 +1,5 @@
-// A ByteSource over a file opened by path. Reads the file's first page, which holds the header
-// and most tags without a picture, then the rest of a larger tag in one read, and never the
-// audio after the tag's page; ID3v1 is one positioned read of the last 128 bytes.
+// A ByteSource over a file opened by path. Reads the 10-byte header, then the tag in one read,
+// and never the audio after it; ID3v1 is one positioned read of the last 128 bytes.
 #pragma once
 
 #include <memory>
