@@ -1,5 +1,7 @@
 #include "TagBytes.h"
 
+#include "id3/Errors.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -78,6 +80,15 @@ std::string zlib(const std::string& data) {
 id3::Reader readStream(const std::string& data) {
     std::istringstream stream(data);
     return id3::Reader(stream);
+}
+
+std::string errorOf(const std::string& data) {
+    try {
+        readStream(data);
+    } catch (const id3::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
 }
 
 TempFile::TempFile(const std::string& data) {

@@ -47,6 +47,9 @@ std::string zlib(const std::string& data);
 // Reads `data` through a stream.
 id3::Reader readStream(const std::string& data);
 
+// The message of the error that reading `data` throws, or "(no error)".
+std::string errorOf(const std::string& data);
+
 // A file in the test's temporary folder, removed again when the object goes away.
 class TempFile {
   public:

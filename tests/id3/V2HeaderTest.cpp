@@ -7,15 +7,6 @@ using namespace tagbytes;
 
 namespace {
 
-std::string errorOf(const std::string& data) {
-    try {
-        readStream(data);
-    } catch (const id3::Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 struct FlagCase {
     const char* name;
     int major;
