@@ -1,5 +1,6 @@
 #include "BenchOptions.h"
 
+#include <iostream>
 #include <string_view>
 
 namespace bench {
@@ -58,6 +59,15 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
         throw UsageError("--dirs needs at least one directory");
     if (!haveOut) throw UsageError("--out is required");
     return options;
+}
+
+std::optional<BenchOptions> parseOrExplain(int argc, const char* const* argv) {
+    try {
+        return parseBenchOptions(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "playlist_bench: " << e.what() << "\n" << kUsage;
+        return std::nullopt;
+    }
 }
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 // would build from the main window, and whether to run it through that window.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,13 @@ class UsageError : public std::runtime_error {
 // Reads `--dirs TEXT --out PATH [--FIELD COMPARISON PATTERNS]... [--gui]`, where FIELD is album,
 // artist, title, year or genre. Throws UsageError.
 BenchOptions parseBenchOptions(int argc, const char* const* argv);
+
+// The exit status of a usage error.
+inline constexpr int kUsageFailure = 2;
+
+// parseBenchOptions for a program's main: on a usage error, prints it with the usage text and
+// gives nothing.
+std::optional<BenchOptions> parseOrExplain(int argc, const char* const* argv);
 
 inline constexpr const char* kUsage =
     "usage: playlist_bench --dirs TEXT --out PATH\n"

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kUsageFailure = 2;
 
 class CountingProgress : public tunewright::RunProgress {
   public:
@@ -64,13 +63,9 @@ int execGuiBench(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchOptions options;
-    try {
-        options = bench::parseBenchOptions(argc, argv);
-    } catch (const bench::UsageError& e) {
-        std::cerr << "playlist_bench: " << e.what() << "\n" << bench::kUsage;
-        return kUsageFailure;
-    }
+    const std::optional<bench::BenchOptions> parsed = bench::parseOrExplain(argc, argv);
+    if (!parsed) return bench::kUsageFailure;
+    const bench::BenchOptions& options = *parsed;
     if (options.gui) return execGuiBench(argv);
     try {
         std::cout << bench::reportLine(runHeadless(options.request)) << std::endl;

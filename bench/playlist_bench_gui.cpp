@@ -30,7 +30,6 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 namespace {
 
-constexpr int kUsageFailure = 2;
 
 wxString fromUtf8(const std::string& text) {
     return wxString::FromUTF8(text.data(), text.size());
@@ -119,13 +118,9 @@ int runBenchmark(const bench::BenchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::BenchOptions options;
-    try {
-        options = bench::parseBenchOptions(argc, argv);
-    } catch (const bench::UsageError& e) {
-        std::cerr << "playlist_bench: " << e.what() << "\n" << bench::kUsage;
-        return kUsageFailure;
-    }
+    const std::optional<bench::BenchOptions> parsed = bench::parseOrExplain(argc, argv);
+    if (!parsed) return bench::kUsageFailure;
+    const bench::BenchOptions& options = *parsed;
     int wxArgc = 1;  // the toolkit sees none of the benchmark's options
     if (!wxEntryStart(wxArgc, argv)) {
         std::cerr << "playlist_bench: cannot start wxWidgets: is there an X display? "
