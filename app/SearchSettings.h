@@ -13,8 +13,8 @@ struct SearchSettings {
 
     // True when at least one field is tested, so that the run consults the tag filter.
     bool anyComparisonSet() const {
-        return !(compAlbum.empty() && compArtist.empty() && compTitle.empty() &&
-                 compYear.empty() && compGenre.empty());
+        return !(compAlbum.empty() && compArtist.empty() && compTitle.empty() && compYear.empty() &&
+                 compGenre.empty());
     }
 };
 

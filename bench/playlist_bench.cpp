@@ -19,7 +19,6 @@
 
 namespace {
 
-
 class CountingProgress : public tunewright::RunProgress {
   public:
     void fileVisited(int count) override { lastCount_ = count; }

@@ -1,7 +1,5 @@
 #include "TagBytes.h"
 
-#include "id3/Errors.h"
-
 #include <stdlib.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "id3/Errors.h"
 
 namespace tagbytes {
 
