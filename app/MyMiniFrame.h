@@ -4,8 +4,9 @@
 #include <wx/filepicker.h>
 #include <wx/minifram.h>
 
-#include <array>
 #include <optional>
+
+#include "SearchValues.h"
 
 class wxGauge;
 class wxPanel;
@@ -20,10 +21,6 @@ enum MainWindowId : int {
     ID_ABOUT = 101,
     ID_OPTIONS = 102,
 };
-
-// The ten strings of the tag tests in their exchange order: the five patterns (album, artist,
-// title, year, genre), then the five comparisons in the same field order.
-using SearchValues = std::array<wxString, 10>;
 
 class MyMiniFrame : public wxMiniFrame {
   public:

@@ -7,6 +7,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <array>
+
+#include "MyMiniFrame.h"
 #include "WindowFit.h"
 
 namespace {

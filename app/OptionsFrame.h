@@ -5,10 +5,9 @@
 #include <wx/minifram.h>
 #include <wx/weakref.h>
 
-#include <array>
+#include "SearchValues.h"
 
-#include "MyMiniFrame.h"
-
+class MyMiniFrame;
 class wxComboBox;
 class wxPanel;
 class wxTextCtrl;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
+#include "RunErrors.h"
 #include "SearchSettings.h"
 
 namespace tunewright {
@@ -36,33 +36,6 @@ struct RunSummary {
                                        // having no tag
     std::uint64_t filesUndecided = 0;  // files left out because a pattern hit the match limits
     std::string undecidedPattern;      // the first such pattern, e.g. "Artist pattern '(a+)+b'"
-};
-
-// Base of every failure that ends a run without a complete playlist; the message is for the
-// status line.
-class RunError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The playlist file cannot be created: "Cannot write <path>: <reason>". Nothing was walked.
-class PlaylistCreateError : public RunError {
-  public:
-    using RunError::RunError;
-};
-
-// Writing or closing the playlist failed part-way: the file is incomplete.
-class PlaylistWriteError : public RunError {
-  public:
-    using RunError::RunError;
-};
-
-// A pattern of a tested field is not a valid regular expression:
-// "Invalid Artist pattern 'a(': missing closing parenthesis". Found before the playlist file is
-// opened, so nothing was walked and an existing playlist is left as it was.
-class InvalidPatternError : public RunError {
-  public:
-    using RunError::RunError;
 };
 
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range

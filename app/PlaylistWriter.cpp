@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "PlaylistRun.h"
+#include "RunErrors.h"
 
 namespace tunewright {
 namespace {

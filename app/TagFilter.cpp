@@ -1,6 +1,6 @@
 #include "TagFilter.h"
 
-#include "PlaylistRun.h"
+#include "RunErrors.h"
 #include "SemicolonList.h"
 #include "Utf8.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "PlaylistRun.h"
+#include "RunErrors.h"
 #include "SettingsBuilder.h"
 #include "TagFilter.h"
 

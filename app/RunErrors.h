@@ -1,0 +1,36 @@
+// The failures that end a run without a complete playlist. A leaf: the run, the playlist writer
+// and the tag filter throw these, and the windows catch them, without including one another.
+#pragma once
+
+#include <stdexcept>
+
+namespace tunewright {
+
+// Base of every failure that ends a run without a complete playlist; the message is for the
+// status line.
+class RunError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The playlist file cannot be created: "Cannot write <path>: <reason>". Nothing was walked.
+class PlaylistCreateError : public RunError {
+  public:
+    using RunError::RunError;
+};
+
+// Writing or closing the playlist failed part-way: the file is incomplete.
+class PlaylistWriteError : public RunError {
+  public:
+    using RunError::RunError;
+};
+
+// A pattern of a tested field is not a valid regular expression:
+// "Invalid Artist pattern 'a(': missing closing parenthesis". Found before the playlist file is
+// opened, so nothing was walked and an existing playlist is left as it was.
+class InvalidPatternError : public RunError {
+  public:
+    using RunError::RunError;
+};
+
+}  // namespace tunewright
