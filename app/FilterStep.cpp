@@ -1,18 +1,9 @@
 #include "FilterStep.h"
 
-#include <array>
-
 #include "id3/Errors.h"
 #include "id3/Reader.h"
 
 namespace tunewright {
-namespace {
-
-// The reader's labels for album, performer, title, year and genre, in field order.
-constexpr std::array<const char*, kTagFieldCount> kLabels = {"album", "performer", "title", "year",
-                                                             "genre"};
-
-}  // namespace
 
 FilterStep::FilterStep(const SearchSettings& settings) : filter_(settings) {}
 
@@ -30,9 +21,9 @@ void FilterStep::readValues(const std::string& path) {
     for (auto& value : values_) value.reset();
     try {
         const id3::Reader reader(path.c_str(), id3::FrameData::ValuesOnly);
-        for (std::size_t i = 0; i < kTagFieldCount; ++i)
-            if (filter_.isTested(static_cast<TagField>(i)))
-                values_[i] = reader.getValue(kLabels[i]);
+        for (const TagFieldInfo& field : kTagFields)
+            if (filter_.isTested(field.field))
+                values_[index(field.field)] = reader.getValue(field.readerLabel);
     } catch (const id3::Error&) {
         for (auto& value : values_) value.reset();
         ++tagsUnreadable_;

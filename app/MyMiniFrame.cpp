@@ -11,19 +11,17 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <tuple>
 
 #include "AboutInfo.h"
 #include "OptionsFrame.h"
 #include "PlaylistRun.h"
 #include "WindowFit.h"
+#include "WxUtf8.h"
 
 namespace {
 
 const wxSize kDesignedSize(350, 190);
-
-std::string toUtf8(const wxString& text) {
-    return std::string(text.utf8_str());
-}
 
 }  // namespace
 
@@ -136,26 +134,30 @@ wxPanel* MyMiniFrame::buildLayout() {
     return panel;
 }
 
+const std::array<wxString MyMiniFrame::*, 10> MyMiniFrame::kSearchStrings = {
+    &MyMiniFrame::schAlbum,   &MyMiniFrame::schArtist, &MyMiniFrame::schTitle,
+    &MyMiniFrame::schYear,    &MyMiniFrame::schGenre,  &MyMiniFrame::compAlbum,
+    &MyMiniFrame::compArtist, &MyMiniFrame::compTitle, &MyMiniFrame::compYear,
+    &MyMiniFrame::compGenre};
+
 void MyMiniFrame::SetSearchValues(const wxString& album, const wxString& artist,
                                   const wxString& title, const wxString& year,
                                   const wxString& genre, const wxString& cAlbum,
                                   const wxString& cArtist, const wxString& cTitle,
                                   const wxString& cYear, const wxString& cGenre) {
-    schAlbum = album;
-    schArtist = artist;
-    schTitle = title;
-    schYear = year;
-    schGenre = genre;
-    compAlbum = cAlbum;
-    compArtist = cArtist;
-    compTitle = cTitle;
-    compYear = cYear;
-    compGenre = cGenre;
+    const SearchValues values = {album,  artist,  title,  year,  genre,
+                                 cAlbum, cArtist, cTitle, cYear, cGenre};
+    for (std::size_t i = 0; i < values.size(); ++i) this->*kSearchStrings[i] = values[i];
 }
 
 SearchValues MyMiniFrame::GetSearchValues() const {
-    return {schAlbum,  schArtist,  schTitle,  schYear,  schGenre,
-            compAlbum, compArtist, compTitle, compYear, compGenre};
+    SearchValues values;
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = this->*kSearchStrings[i];
+    return values;
+}
+
+void storeSearchValues(MyMiniFrame& frame, const SearchValues& values) {
+    std::apply([&](const auto&... strings) { frame.SetSearchValues(strings...); }, values);
 }
 
 void MyMiniFrame::makeM3u(wxCommandEvent&) {
@@ -165,9 +167,7 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     tunewright::PlaylistRequest request;
     request.directoriesText = toUtf8(txtDirs->GetValue());
     request.outputPath = toUtf8(*filename);
-    request.search = {toUtf8(schAlbum), toUtf8(schArtist), toUtf8(schTitle),   toUtf8(schYear),
-                      toUtf8(schGenre), toUtf8(compAlbum), toUtf8(compArtist), toUtf8(compTitle),
-                      toUtf8(compYear), toUtf8(compGenre)};
+    request.search = toSearchSettings(GetSearchValues());
 
     GaugeProgress progress(*this);
     wxString status;

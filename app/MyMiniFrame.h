@@ -4,6 +4,7 @@
 #include <wx/filepicker.h>
 #include <wx/minifram.h>
 
+#include <array>
 #include <optional>
 
 #include "SearchValues.h"
@@ -60,4 +61,9 @@ class MyMiniFrame : public wxMiniFrame {
 
     wxString schAlbum, schArtist, schTitle, schYear, schGenre;
     wxString compAlbum, compArtist, compTitle, compYear, compGenre;
+    // The ten above in their exchange order.
+    static const std::array<wxString MyMiniFrame::*, 10> kSearchStrings;
 };
+
+// Calls SetSearchValues with the ten strings of `values`, in their order.
+void storeSearchValues(MyMiniFrame& frame, const SearchValues& values);

@@ -11,27 +11,25 @@
 
 #include "MyMiniFrame.h"
 #include "WindowFit.h"
+#include "WxUtf8.h"
+
+using tunewright::kTagFieldCount;
+using tunewright::kTagFields;
+using tunewright::TagFieldInfo;
 
 namespace {
 
 const wxSize kDesignedSize(320, 265);
 constexpr int kComboWidth = 60;
 
-struct FieldRow {
-    const char* label;
-    int borderAfterLabel;
-    const char* textName;
-    const char* comboName;
-};
-constexpr std::array<FieldRow, 5> kRows{{
-    {"Album", 5, "txtAlbum", "cmbComparison"},
-    {"Artist", 8, "txtArtist", "cmbComparison2"},
-    {"Title", 14, "txtTitle", "cmbComparison3"},
-    {"Year", 11, "txtYear", "cmbComparison4"},
-    {"Genre", 5, "txtGenre", "cmbComparison5"},
-}};
-
 }  // namespace
+
+const std::array<wxTextCtrl * OptionsFrame::*, kTagFieldCount> OptionsFrame::kPatternBoxes = {
+    &OptionsFrame::txtAlbum, &OptionsFrame::txtArtist, &OptionsFrame::txtTitle,
+    &OptionsFrame::txtYear, &OptionsFrame::txtGenre};
+const std::array<wxComboBox * OptionsFrame::*, kTagFieldCount> OptionsFrame::kComparisonBoxes = {
+    &OptionsFrame::cmbComparison, &OptionsFrame::cmbComparison2, &OptionsFrame::cmbComparison3,
+    &OptionsFrame::cmbComparison4, &OptionsFrame::cmbComparison5};
 
 OptionsFrame::OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                            MyMiniFrame& mainWindow)
@@ -51,31 +49,31 @@ OptionsFrame::OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& titl
 wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
     auto* panel = new wxPanel(this);
 
-    std::array<wxStaticText*, kFields> labels;
-    for (int i = 0; i < kFields; ++i) {
-        labels[i] = new wxStaticText(panel, wxID_ANY, kRows[i].label);
+    std::array<wxStaticText*, kTagFieldCount> labels;
+    for (const TagFieldInfo& field : kTagFields) {
+        labels[index(field.field)] = new wxStaticText(panel, wxID_ANY, fromUtf8(field.rowLabel));
     }
-    std::array<wxTextCtrl*, kFields> texts;
-    for (int i = 0; i < kFields; ++i) {
-        texts[i] = new wxTextCtrl(panel, wxID_ANY, values[i], wxDefaultPosition, wxSize(147, -1), 0,
-                                  wxDefaultValidator, kRows[i].textName);
+    for (const TagFieldInfo& field : kTagFields) {
+        patternBox(field.field) =
+            new wxTextCtrl(panel, wxID_ANY, patternOf(values, field.field), wxDefaultPosition,
+                           wxSize(147, -1), 0, wxDefaultValidator, fromUtf8(field.textBoxName));
     }
     const wxString choices[] = {"", "Equals", "Is Not"};
-    std::array<wxComboBox*, kFields> combos;
-    for (int i = 0; i < kFields; ++i) {
-        combos[i] = new wxComboBox(panel, ID_COMPARISON, values[kFields + i], wxDefaultPosition,
-                                   wxSize(kComboWidth, -1), 3, choices, wxCB_DROPDOWN,
-                                   wxDefaultValidator, kRows[i].comboName);
+    for (const TagFieldInfo& field : kTagFields) {
+        comparisonBox(field.field) =
+            new wxComboBox(panel, ID_COMPARISON, comparisonOf(values, field.field),
+                           wxDefaultPosition, wxSize(kComboWidth, -1), 3, choices, wxCB_DROPDOWN,
+                           wxDefaultValidator, fromUtf8(field.comparisonBoxName));
     }
     auto* ok = new wxButton(panel, ID_OPTIONS_OK, "OK");
     auto* cancel = new wxButton(panel, ID_OPTIONS_CANCEL, "Cancel");
 
     auto* fields = new wxBoxSizer(wxVERTICAL);
-    for (int i = 0; i < kFields; ++i) {
+    for (const TagFieldInfo& field : kTagFields) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(labels[i], 0, wxRIGHT, kRows[i].borderAfterLabel);
-        row->Add(combos[i], 0, wxRIGHT, 5);
-        row->Add(texts[i]);
+        row->Add(labels[index(field.field)], 0, wxRIGHT, field.rowLabelGap);
+        row->Add(comparisonBox(field.field), 0, wxRIGHT, 5);
+        row->Add(patternBox(field.field));
         fields->Add(row, 0, wxALL, 5);
     }
     fields->Add(0, 20);
@@ -88,26 +86,17 @@ wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     outer->Add(fields, 0, wxALL, 15);
     panel->SetSizer(outer);
-
-    txtAlbum = texts[0];
-    txtArtist = texts[1];
-    txtTitle = texts[2];
-    txtYear = texts[3];
-    txtGenre = texts[4];
-    cmbComparison = combos[0];
-    cmbComparison2 = combos[1];
-    cmbComparison3 = combos[2];
-    cmbComparison4 = combos[3];
-    cmbComparison5 = combos[4];
     return panel;
 }
 
 void OptionsFrame::OnOK(wxCommandEvent&) {
     if (MyMiniFrame* main = mainWindow.get()) {
-        main->SetSearchValues(txtAlbum->GetValue(), txtArtist->GetValue(), txtTitle->GetValue(),
-                              txtYear->GetValue(), txtGenre->GetValue(), cmbComparison->GetValue(),
-                              cmbComparison2->GetValue(), cmbComparison3->GetValue(),
-                              cmbComparison4->GetValue(), cmbComparison5->GetValue());
+        SearchValues values;
+        for (const TagFieldInfo& field : kTagFields) {
+            patternOf(values, field.field) = patternBox(field.field)->GetValue();
+            comparisonOf(values, field.field) = comparisonBox(field.field)->GetValue();
+        }
+        storeSearchValues(*main, values);
     }
     Close(true);
 }

@@ -5,6 +5,8 @@
 #include <wx/minifram.h>
 #include <wx/weakref.h>
 
+#include <array>
+
 #include "SearchValues.h"
 
 class MyMiniFrame;
@@ -25,8 +27,6 @@ class OptionsFrame : public wxMiniFrame {
     OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& title, MyMiniFrame& mainWindow);
 
   private:
-    static constexpr int kFields = 5;
-
     wxPanel* buildLayout(const SearchValues& values);
 
     void OnOK(wxCommandEvent& event);
@@ -45,4 +45,14 @@ class OptionsFrame : public wxMiniFrame {
     wxComboBox* cmbComparison3 = nullptr;
     wxComboBox* cmbComparison4 = nullptr;
     wxComboBox* cmbComparison5 = nullptr;
+    // The text boxes and the comparison boxes above, in field order.
+    static const std::array<wxTextCtrl * OptionsFrame::*, tunewright::kTagFieldCount> kPatternBoxes;
+    static const std::array<wxComboBox * OptionsFrame::*, tunewright::kTagFieldCount>
+        kComparisonBoxes;
+    wxTextCtrl*& patternBox(tunewright::TagField field) {
+        return this->*kPatternBoxes[tunewright::index(field)];
+    }
+    wxComboBox*& comparisonBox(tunewright::TagField field) {
+        return this->*kComparisonBoxes[tunewright::index(field)];
+    }
 };

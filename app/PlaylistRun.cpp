@@ -7,6 +7,7 @@
 #include "FilterStep.h"
 #include "PlaylistWriter.h"
 #include "SemicolonList.h"
+#include "TagFields.h"
 
 namespace tunewright {
 namespace {
@@ -65,7 +66,7 @@ std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
     // Patterns are checked before the playlist is opened, so a bad one leaves the file as it was.
     std::optional<FilterStep> filter;
-    if (request.search.anyComparisonSet()) filter.emplace(request.search);
+    if (anyComparisonSet(request.search)) filter.emplace(request.search);
     PlaylistWriter writer(request.outputPath);
     PlaylistCollector collector(writer, progress, filter ? &*filter : nullptr);
     DirectoryWalk walk;

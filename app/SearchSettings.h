@@ -5,17 +5,12 @@
 
 namespace tunewright {
 
+// TagFields.h says which pattern and comparison belong to which field.
 struct SearchSettings {
     // Pattern strings: regular expressions separated by ';'.
     std::string schAlbum, schArtist, schTitle, schYear, schGenre;
     // Comparisons: "" (field not tested), "Equals", "Is Not", or any other typed text.
     std::string compAlbum, compArtist, compTitle, compYear, compGenre;
-
-    // True when at least one field is tested, so that the run consults the tag filter.
-    bool anyComparisonSet() const {
-        return !(compAlbum.empty() && compArtist.empty() && compTitle.empty() && compYear.empty() &&
-                 compGenre.empty());
-    }
 };
 
 }  // namespace tunewright

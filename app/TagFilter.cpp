@@ -7,41 +7,21 @@
 namespace tunewright {
 const std::string TagFilter::kNoPattern;
 
-const char* fieldName(TagField field) {
-    switch (field) {
-        case TagField::Album:
-            return "Album";
-        case TagField::Artist:
-            return "Artist";
-        case TagField::Title:
-            return "Title";
-        case TagField::Year:
-            return "Year";
-        case TagField::Genre:
-            return "Genre";
-    }
-    return "";
-}
-
 TagFilter::TagFilter(const SearchSettings& settings) {
-    addField(TagField::Album, settings.compAlbum, settings.schAlbum);
-    addField(TagField::Artist, settings.compArtist, settings.schArtist);
-    addField(TagField::Title, settings.compTitle, settings.schTitle);
-    addField(TagField::Year, settings.compYear, settings.schYear);
-    addField(TagField::Genre, settings.compGenre, settings.schGenre);
+    for (const TagFieldInfo& field : kTagFields) addField(field, settings);
 }
 
-void TagFilter::addField(TagField field, const std::string& comparison,
-                         const std::string& patterns) {
+void TagFilter::addField(const TagFieldInfo& field, const SearchSettings& settings) {
+    const std::string& comparison = settings.*field.comparison;
     if (comparison.empty()) return;
-    FieldTest test{field,
+    FieldTest test{field.field,
                    comparison == "Equals"   ? Comparison::Equals
                    : comparison == "Is Not" ? Comparison::IsNot
                                             : Comparison::Other,
                    {}};
-    for (std::string_view expression : cutAtSemicolons(patterns)) {
+    for (std::string_view expression : cutAtSemicolons(settings.*field.pattern)) {
         std::string description =
-            std::string(fieldName(field)) + " pattern '" + std::string(expression) + "'";
+            std::string(field.name) + " pattern '" + std::string(expression) + "'";
         try {
             test.patterns.push_back({PrefixPattern(decodeUtf8(expression)), description});
         } catch (const PatternSyntaxError& e) {

@@ -11,19 +11,14 @@
 #include "GenreName.h"
 #include "PrefixPattern.h"
 #include "SearchSettings.h"
+#include "TagFields.h"
 #include "id3/TagValue.h"
 
 namespace tunewright {
 
-enum class TagField { Album, Artist, Title, Year, Genre };
-inline constexpr std::size_t kTagFieldCount = 5;
-
 // The five tag values in the order album, performer, title, year, genre; absent where the tag
 // has none.
 using Id3Values = std::array<std::optional<id3::TagValue>, kTagFieldCount>;
-
-// The field's name as messages show it: "Album", "Artist", "Title", "Year", "Genre".
-const char* fieldName(TagField field);
 
 class TagFilter {
   public:
@@ -61,7 +56,7 @@ class TagFilter {
         std::vector<PatternTest> patterns;  // never empty: a pattern string holds at least one
     };
 
-    void addField(TagField field, const std::string& comparison, const std::string& patterns);
+    void addField(const TagFieldInfo& field, const SearchSettings& settings);
     void collectSubjects(const id3::TagValue& value);
     void collectGenreNames(const std::optional<id3::TagValue>& value);
     bool anyTestPasses(const FieldTest& test);

@@ -3,28 +3,24 @@
 #include <iostream>
 #include <string_view>
 
+#include "TagFields.h"
+
 namespace bench {
 namespace {
 
-// The comparison and pattern string an option such as --artist sets.
-struct FieldOption {
-    std::string_view name;
-    std::string tunewright::SearchSettings::*comparison;
-    std::string tunewright::SearchSettings::*patterns;
-};
-
-using S = tunewright::SearchSettings;
-constexpr FieldOption kFieldOptions[] = {
-    {"--album", &S::compAlbum, &S::schAlbum}, {"--artist", &S::compArtist, &S::schArtist},
-    {"--title", &S::compTitle, &S::schTitle}, {"--year", &S::compYear, &S::schYear},
-    {"--genre", &S::compGenre, &S::schGenre},
-};
-
-const FieldOption* fieldOption(std::string_view name) {
-    for (const FieldOption& option : kFieldOptions)
-        if (option.name == name) return &option;
-    return nullptr;
+// The field an option such as --artist sets.
+const tunewright::TagFieldInfo* fieldOption(std::string_view option) {
+    if (!option.starts_with("--")) return nullptr;
+    return tunewright::tagFieldByKey(option.substr(2));
 }
+
+constexpr const char* kUsageRest =
+    "                      [--gui]\n"
+    "Runs one playlist generation as the main window's \"OK\" does and prints one JSON line:\n"
+    "files visited, files selected, lines written, wall seconds, files per second, peak RSS.\n"
+    "TEXT is the directories text (';' between directories), COMPARISON is e.g. Equals or\n"
+    "\"Is Not\", PATTERNS the ';'-separated expressions. --gui runs it in the real main window\n"
+    "(needs an X display, e.g. xvfb-run).\n";
 
 }  // namespace
 
@@ -47,9 +43,9 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
             haveOut = true;
         } else if (arg == "--gui") {
             options.gui = true;
-        } else if (const FieldOption* field = fieldOption(arg)) {
+        } else if (const tunewright::TagFieldInfo* field = fieldOption(arg)) {
             options.request.search.*field->comparison = value(i, arg);
-            options.request.search.*field->patterns = value(i, arg);
+            options.request.search.*field->pattern = value(i, arg);
         } else {
             throw UsageError("unknown option " + std::string(arg));
         }
@@ -61,11 +57,20 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
     return options;
 }
 
+std::string usage() {
+    std::string fieldOptions;
+    for (const tunewright::TagFieldInfo& field : tunewright::kTagFields)
+        fieldOptions += (fieldOptions.empty() ? "--" : "|--") + std::string(field.key);
+    return "usage: playlist_bench --dirs TEXT --out PATH\n"
+           "                      [" +
+           fieldOptions + " COMPARISON PATTERNS]...\n" + kUsageRest;
+}
+
 std::optional<BenchOptions> parseOrExplain(int argc, const char* const* argv) {
     try {
         return parseBenchOptions(argc, argv);
     } catch (const UsageError& e) {
-        std::cerr << "playlist_bench: " << e.what() << "\n" << kUsage;
+        std::cerr << "playlist_bench: " << e.what() << "\n" << usage();
         return std::nullopt;
     }
 }

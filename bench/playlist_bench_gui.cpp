@@ -18,7 +18,9 @@
 #include "BenchOptions.h"
 #include "BenchReport.h"
 #include "MyMiniFrame.h"
+#include "SearchValues.h"
 #include "TreeCount.h"
+#include "WxUtf8.h"
 
 // The application object: the benchmark builds its window itself, inside the event loop.
 class BenchApp : public wxApp {
@@ -29,10 +31,6 @@ class BenchApp : public wxApp {
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 namespace {
-
-wxString fromUtf8(const std::string& text) {
-    return wxString::FromUTF8(text.data(), text.size());
-}
 
 template <typename Control>
 Control& controlNamed(MyMiniFrame& frame, const char* name) {
@@ -55,11 +53,7 @@ void enterRequest(MyMiniFrame& frame, const tunewright::PlaylistRequest& request
     if (frame.GetFilename() != output)
         throw std::logic_error("the main window did not take the output path");
 
-    const tunewright::SearchSettings& s = request.search;
-    frame.SetSearchValues(fromUtf8(s.schAlbum), fromUtf8(s.schArtist), fromUtf8(s.schTitle),
-                          fromUtf8(s.schYear), fromUtf8(s.schGenre), fromUtf8(s.compAlbum),
-                          fromUtf8(s.compArtist), fromUtf8(s.compTitle), fromUtf8(s.compYear),
-                          fromUtf8(s.compGenre));
+    storeSearchValues(frame, toSearchValues(request.search));
 }
 
 std::uint64_t countLines(const std::string& path) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SearchSettings.h"
-#include "TagFilter.h"
+#include "TagFields.h"
 
 namespace tunewright::test {
 

@@ -6,12 +6,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "WxUtf8.h"
 
-constexpr std::array<const char*, 5> kTextNames = {"txtAlbum", "txtArtist", "txtTitle", "txtYear",
-                                                   "txtGenre"};
-constexpr std::array<const char*, 5> kComboNames = {
-    "cmbComparison", "cmbComparison2", "cmbComparison3", "cmbComparison4", "cmbComparison5"};
+namespace {
 
 void retypeEntry(UserInput& input, wxWindow& box, wxTextEntry& entry, const wxString& text) {
     // Without a window manager every window opens at the same place: bring this one up.
@@ -28,17 +25,19 @@ void retypeEntry(UserInput& input, wxWindow& box, wxTextEntry& entry, const wxSt
 }  // namespace
 
 OptionsWindow::OptionsWindow(OptionsFrame* window) : frame(window) {
-    for (int i = 0; i < 5 && frame; ++i) {
-        texts[i] = findNamed<wxTextCtrl>(*frame, kTextNames[i]);
-        combos[i] = findNamed<wxComboBox>(*frame, kComboNames[i]);
+    if (!frame) return;
+    for (const tunewright::TagFieldInfo& field : tunewright::kTagFields) {
+        texts[index(field.field)] = findNamed<wxTextCtrl>(*frame, fromUtf8(field.textBoxName));
+        combos[index(field.field)] =
+            findNamed<wxComboBox>(*frame, fromUtf8(field.comparisonBoxName));
     }
 }
 
 SearchValues OptionsWindow::shown() const {
     SearchValues values;
-    for (int i = 0; i < 5; ++i) {
-        values[i] = texts[i]->GetValue();
-        values[5 + i] = combos[i]->GetValue();
+    for (const tunewright::TagFieldInfo& field : tunewright::kTagFields) {
+        patternOf(values, field.field) = text(field.field).GetValue();
+        comparisonOf(values, field.field) = combo(field.field).GetValue();
     }
     return values;
 }

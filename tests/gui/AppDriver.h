@@ -11,16 +11,15 @@
 #include "MyMiniFrame.h"
 #include "OptionsFrame.h"
 
-// The fields of the options window, in its row order.
-enum Field { kAlbum, kArtist, kTitle, kYear, kGenre };
-
 // One open options window and its controls.
 struct OptionsWindow {
     OptionsFrame* frame = nullptr;
-    std::array<wxTextCtrl*, 5> texts{};
-    std::array<wxComboBox*, 5> combos{};
+    std::array<wxTextCtrl*, tunewright::kTagFieldCount> texts{};  // in field order
+    std::array<wxComboBox*, tunewright::kTagFieldCount> combos{};
 
     explicit OptionsWindow(OptionsFrame* window);
+    wxTextCtrl& text(tunewright::TagField field) const { return *texts[index(field)]; }
+    wxComboBox& combo(tunewright::TagField field) const { return *combos[index(field)]; }
     wxWindow& button(int id) const { return *frame->FindWindow(id); }
     // What the window shows, in the order the main window exchanges them.
     SearchValues shown() const;

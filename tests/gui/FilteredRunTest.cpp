@@ -14,6 +14,8 @@
 
 namespace {
 
+using tunewright::TagField;
+
 // The playlist's lines as a set: files of one directory come in the file system's order.
 std::multiset<std::string> linesOf(const std::string& playlist) {
     EXPECT_TRUE(playlist.empty() || playlist.back() == '\n') << "the last line ends with LF";
@@ -44,11 +46,11 @@ class FilteredRunTest : public testing::Test {
     }
 
     // Sets one field's test in a newly opened options window and presses its "OK".
-    void setTest(Field field, const wxString& patterns, const wxString& comparison) {
+    void setTest(TagField field, const wxString& patterns, const wxString& comparison) {
         OptionsWindow options = openOptionsFromMenu(*main, input);
         ASSERT_TRUE(options.frame);
-        retype(input, *options.texts[field], patterns);
-        retype(input, *options.combos[field], comparison);
+        retype(input, options.text(field), patterns);
+        retype(input, options.combo(field), comparison);
         clickAndWaitUntilClosed(input, *options.frame, ID_OPTIONS_OK);
     }
 
@@ -73,12 +75,12 @@ class FilteredRunTest : public testing::Test {
 };
 
 TEST_F(FilteredRunTest, ArtistTestKeepsMatchingFilesAndEmptyComparisonTurnsItOff) {
-    setTest(kArtist, "Queen;wings", "Equals");
+    setTest(TagField::Artist, "Queen;wings", "Equals");
     EXPECT_EQ(run(), "Wrote file to " + playlist);
     EXPECT_EQ(linesOf(readFile(playlist)),
               (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3")}));
 
-    setTest(kArtist, "Queen;wings", "");
+    setTest(TagField::Artist, "Queen;wings", "");
     EXPECT_EQ(run(), "Wrote file to " + playlist);
     EXPECT_EQ(linesOf(readFile(playlist)),
               (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("abba.mp3"),
@@ -86,15 +88,15 @@ TEST_F(FilteredRunTest, ArtistTestKeepsMatchingFilesAndEmptyComparisonTurnsItOff
 }
 
 TEST_F(FilteredRunTest, AnyPassingFieldAdmitsAFile) {
-    setTest(kYear, "197[56]", "Equals");
-    setTest(kGenre, "Rock", "Is Not");
+    setTest(TagField::Year, "197[56]", "Equals");
+    setTest(TagField::Genre, "Rock", "Is Not");
     EXPECT_EQ(run(), "Wrote file to " + playlist);
     // Queen passes by year; Wings, ABBA and the untagged file by their genre ("None").
     EXPECT_EQ(linesOf(readFile(playlist)),
               (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("abba.mp3"),
                                           song("untagged.mp3")}));
 
-    setTest(kGenre, "Rock", "Equals");
+    setTest(TagField::Genre, "Rock", "Equals");
     EXPECT_EQ(run(), "Wrote file to " + playlist);
     EXPECT_EQ(linesOf(readFile(playlist)),
               (std::multiset<std::string>{song("queen.mp3"), song("abba.mp3")}));
@@ -102,7 +104,7 @@ TEST_F(FilteredRunTest, AnyPassingFieldAdmitsAFile) {
 
 TEST_F(FilteredRunTest, InvalidPatternIsNamedAndLeavesThePlaylistAsItWas) {
     library.write("all.m3u", "/earlier/run.mp3\n");
-    setTest(kArtist, "a(", "Equals");
+    setTest(TagField::Artist, "a(", "Equals");
     EXPECT_EQ(run(), "Invalid Artist pattern 'a(': missing closing parenthesis");
     EXPECT_EQ(readFile(playlist), "/earlier/run.mp3\n");
 }

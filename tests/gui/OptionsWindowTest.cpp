@@ -18,6 +18,8 @@
 
 namespace {
 
+using tunewright::TagField;
+
 SearchValues values(const wxString& artist, const wxString& compArtist) {
     return {"", artist, "", "", "", "", compArtist, "", "", ""};
 }
@@ -34,11 +36,11 @@ class OptionsWindowTest : public testing::Test {
     }
 
     OptionsWindow openFromMenu() { return openOptionsFromMenu(*main, input); }
-    void retypeText(OptionsWindow& window, int field, const wxString& text) {
-        retype(input, *window.texts[field], text);
+    void retypeText(OptionsWindow& window, TagField field, const wxString& text) {
+        retype(input, window.text(field), text);
     }
-    void retypeComparison(OptionsWindow& window, int field, const wxString& text) {
-        retype(input, *window.combos[field], text);
+    void retypeComparison(OptionsWindow& window, TagField field, const wxString& text) {
+        retype(input, window.combo(field), text);
     }
     void clickAndWaitUntilClosed(OptionsWindow& window, int buttonId) {
         ::clickAndWaitUntilClosed(input, *window.frame, buttonId);
@@ -70,9 +72,9 @@ TEST_F(OptionsWindowTest, OkHandsEveryTypedValueBackInOrder) {
     OptionsWindow window = openFromMenu();
     const SearchValues typed = {"Alb",    "Queen;Wings", "Ti(tle", "19",     "Rock",
                                 "Equals", "Is Not",      "equals", "Equals", ""};
-    for (int i = 0; i < 5; ++i) {
-        retypeText(window, i, typed[i]);
-        retypeComparison(window, i, typed[5 + i]);
+    for (const tunewright::TagFieldInfo& field : tunewright::kTagFields) {
+        retypeText(window, field.field, patternOf(typed, field.field));
+        retypeComparison(window, field.field, comparisonOf(typed, field.field));
     }
     clickAndWaitUntilClosed(window, ID_OPTIONS_OK);
     EXPECT_EQ(main->GetSearchValues(), typed);
@@ -83,25 +85,25 @@ TEST_F(OptionsWindowTest, OkHandsEveryTypedValueBackInOrder) {
 
 TEST_F(OptionsWindowTest, ComparisonCanBePickedFromItsList) {
     OptionsWindow window = openFromMenu();
-    const wxRect combo = window.combos[kArtist]->GetScreenRect();
+    const wxRect combo = window.combo(TagField::Artist).GetScreenRect();
     input.clickAt(wxPoint(combo.GetRight() - 8, combo.y + combo.height / 2));
     input.press(WXK_DOWN);
     input.press(WXK_RETURN);
-    EXPECT_TRUE(waitUntil([&] { return window.combos[kArtist]->GetValue() == "Equals"; }))
-        << window.combos[kArtist]->GetValue();
+    EXPECT_TRUE(waitUntil([&] { return window.combo(TagField::Artist).GetValue() == "Equals"; }))
+        << window.combo(TagField::Artist).GetValue();
 }
 
 TEST_F(OptionsWindowTest, CancelAndTheCloseBoxDiscardTheEdits) {
     main->SetSearchValues("", "Queen", "", "", "", "", "Equals", "", "", "");
     OptionsWindow window = openFromMenu();
     EXPECT_EQ(window.shown(), values("Queen", "Equals"));
-    retypeText(window, kArtist, "Abba");
-    retypeComparison(window, kArtist, "Is Not");
+    retypeText(window, TagField::Artist, "Abba");
+    retypeComparison(window, TagField::Artist, "Is Not");
     clickAndWaitUntilClosed(window, ID_OPTIONS_CANCEL);
     EXPECT_EQ(main->GetSearchValues(), values("Queen", "Equals"));
 
     OptionsWindow other = openFromMenu();
-    retypeText(other, kArtist, "Abba");
+    retypeText(other, TagField::Artist, "Abba");
     // The close box sits at the right end of the window's own small caption.
     wxWeakRef<OptionsFrame> watched(other.frame);
     const wxRect rect = other.frame->GetScreenRect();
@@ -113,8 +115,8 @@ TEST_F(OptionsWindowTest, CancelAndTheCloseBoxDiscardTheEdits) {
 TEST_F(OptionsWindowTest, EachWindowShowsTheValuesOfItsOpeningAndTheLastOkWins) {
     OptionsWindow first = openFromMenu();
     OptionsWindow second = openFromMenu();
-    retypeText(second, kArtist, "Queen");
-    retypeComparison(second, kArtist, "Equals");
+    retypeText(second, TagField::Artist, "Queen");
+    retypeComparison(second, TagField::Artist, "Equals");
     clickAndWaitUntilClosed(second, ID_OPTIONS_OK);
     EXPECT_EQ(main->GetSearchValues(), values("Queen", "Equals"));
     EXPECT_EQ(first.shown(), SearchValues{}) << "a window does not follow later changes";
@@ -122,7 +124,7 @@ TEST_F(OptionsWindowTest, EachWindowShowsTheValuesOfItsOpeningAndTheLastOkWins) 
     OptionsWindow third = openFromMenu();
     EXPECT_EQ(third.shown(), values("Queen", "Equals"));
 
-    retypeText(first, kArtist, "Abba");
+    retypeText(first, TagField::Artist, "Abba");
     clickAndWaitUntilClosed(first, ID_OPTIONS_OK);
     EXPECT_EQ(main->GetSearchValues(), values("Abba", ""));
 }
@@ -137,7 +139,7 @@ TEST_F(OptionsWindowTest, QuitLeavesOptionsOpenWhoseOkThenChangesNothing) {
     EXPECT_FALSE(testApp().exitRequested()) << "the program ends only with its last window";
 
     ASSERT_TRUE(activate(*window.frame));
-    retypeText(window, kArtist, "Queen");
+    retypeText(window, TagField::Artist, "Queen");
     clickAndWaitUntilClosed(window, ID_OPTIONS_OK);
     EXPECT_TRUE(testApp().exitRequested());
 }

@@ -1,0 +1,79 @@
+// The five tag fields a run can test, in their fixed order: album, artist, title, year, genre.
+// This table is the one place that lists them; everything that handles the five fields loops
+// over it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "SearchSettings.h"
+
+namespace tunewright {
+
+enum class TagField { Album, Artist, Title, Year, Genre };
+inline constexpr std::size_t kTagFieldCount = 5;
+
+constexpr std::size_t index(TagField field) {
+    return static_cast<std::size_t>(field);
+}
+
+struct TagFieldInfo {
+    TagField field;
+    std::string_view name;         // in messages: "Invalid Artist pattern ..."
+    std::string_view key;          // on command lines: --artist, --not-artist
+    std::string_view readerLabel;  // the label the filter step asks the reader for
+    // The field's row in the options window: its label, the space after the label that lines
+    // the boxes up, and the names of its text box and comparison box.
+    std::string_view rowLabel;
+    int rowLabelGap;
+    std::string_view textBoxName;
+    std::string_view comparisonBoxName;
+    // Where SearchSettings keeps the field's pattern string and comparison.
+    std::string SearchSettings::*pattern;
+    std::string SearchSettings::*comparison;
+};
+
+// clang-format off
+inline constexpr std::array<TagFieldInfo, kTagFieldCount> kTagFields = {{
+    {TagField::Album, "Album", "album", "album", "Album", 5, "txtAlbum", "cmbComparison",
+     &SearchSettings::schAlbum, &SearchSettings::compAlbum},
+    {TagField::Artist, "Artist", "artist", "performer", "Artist", 8, "txtArtist", "cmbComparison2",
+     &SearchSettings::schArtist, &SearchSettings::compArtist},
+    {TagField::Title, "Title", "title", "title", "Title", 14, "txtTitle", "cmbComparison3",
+     &SearchSettings::schTitle, &SearchSettings::compTitle},
+    {TagField::Year, "Year", "year", "year", "Year", 11, "txtYear", "cmbComparison4",
+     &SearchSettings::schYear, &SearchSettings::compYear},
+    {TagField::Genre, "Genre", "genre", "genre", "Genre", 5, "txtGenre", "cmbComparison5",
+     &SearchSettings::schGenre, &SearchSettings::compGenre},
+}};
+// clang-format on
+
+constexpr const TagFieldInfo& tagField(TagField field) {
+    return kTagFields[index(field)];
+}
+
+// The field whose command-line key is `key` ("artist"), or nullptr.
+constexpr const TagFieldInfo* tagFieldByKey(std::string_view key) {
+    for (const TagFieldInfo& info : kTagFields)
+        if (info.key == key) return &info;
+    return nullptr;
+}
+
+// True when at least one field is tested, so that the run consults the tag filter.
+inline bool anyComparisonSet(const SearchSettings& settings) {
+    for (const TagFieldInfo& info : kTagFields)
+        if (!(settings.*info.comparison).empty()) return true;
+    return false;
+}
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kTagFieldCount; ++i)
+            if (index(kTagFields[i].field) != i) return false;
+        return true;
+    }(),
+    "kTagFields is indexed by TagField");
+
+}  // namespace tunewright
