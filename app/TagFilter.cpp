@@ -23,7 +23,7 @@ void TagFilter::addField(const TagFieldInfo& field, const SearchSettings& settin
         std::string description =
             std::string(field.name) + " pattern '" + std::string(expression) + "'";
         try {
-            test.patterns.push_back({PrefixPattern(decodeUtf8(expression)), description});
+            test.patterns.push_back({PrefixPattern(decodeUtf8Replacing(expression)), description});
         } catch (const PatternSyntaxError& e) {
             throw InvalidPatternError("Invalid " + description + ": " + e.what());
         }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GenreName.h"
+#include "GenreNames.h"
 #include "PrefixPattern.h"
 #include "SearchSettings.h"
 #include "TagFields.h"

@@ -39,7 +39,7 @@ std::size_t decodeOne(std::string_view text, std::size_t i, char32_t& out) {
 
 }  // namespace
 
-std::u32string decodeUtf8(std::string_view text) {
+std::u32string decodeUtf8Replacing(std::string_view text) {
     std::u32string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {

@@ -24,8 +24,9 @@ class ByteSource {
     virtual int get() = 0;
     // Moves back by `count` bytes; only bytes read before can be given back.
     virtual void unread(std::size_t count) = 0;
-    // A hint that about `count` bytes will be read next: a source may fetch them at once.
-    virtual void expect(std::size_t /*count*/) {}
+    // A read-ahead hint: about `count` bytes will be read next, so a source may fetch them at
+    // once. It changes no result.
+    virtual void hintReadAhead(std::size_t /*count*/) {}
     // The last 128 bytes of the data, when it holds at least 128.
     virtual bool readLast128(std::array<char, 128>& out) = 0;
 };

@@ -19,7 +19,7 @@ class Id3Error : public Error {
 };
 
 // A file that cannot be opened or read; the message names the path and the system's reason.
-class OpenError : public Error {
+class FileAccessError : public Error {
   public:
     using Error::Error;
 };

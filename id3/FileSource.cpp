@@ -28,7 +28,7 @@ std::string describe(const char* path, int error) {
 int openForReading(const char* path) {
     // O_NONBLOCK: a FIFO named like an audio file must not hang the reader on open or read.
     int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw OpenError("Cannot open " + describe(path, errno));
+    if (fd < 0) throw FileAccessError("Cannot open " + describe(path, errno));
     // Reading a tag touches only the start and the end of the file: keep the kernel from
     // reading ahead into the audio.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
@@ -60,7 +60,7 @@ std::size_t FileSource::readOnce(std::size_t count) {
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         const int error = errno;
-        if (error != EAGAIN) throw OpenError("Cannot read " + describe(path_, error));
+        if (error != EAGAIN) throw FileAccessError("Cannot read " + describe(path_, error));
         got = 0;  // an empty pipe: treat like the end of the data
     }
     if (got == 0) atEnd_ = true;
@@ -74,29 +74,22 @@ std::size_t FileSource::fill(std::size_t count) {
     return total;
 }
 
-void FileSource::expect(std::size_t count) {
+void FileSource::fillInGrowingChunks(std::size_t wanted) {
+    for (std::size_t chunk = std::min(wanted, kFirstChunk); wanted > 0 && !atEnd_; chunk *= 2)
+        wanted -= fill(std::min(chunk, wanted));
+}
+
+void FileSource::hintReadAhead(std::size_t count) {
     // Fetch the tag in as few reads as possible, but allocate no more than the file backs.
-    std::size_t wanted = std::min(count, kMaxPrefetch) - std::min(count, size_ - pos_);
-    std::size_t chunk = std::min(wanted, kFirstChunk);
-    while (wanted > 0 && !atEnd_) {
-        const std::size_t got = fill(std::min(chunk, wanted));
-        wanted -= got;
-        chunk = std::min(chunk * 2, wanted);
-    }
+    const std::size_t target = std::min(count, kMaxPrefetch);
+    const std::size_t buffered = size_ - pos_;
+    if (buffered < target) fillInGrowingChunks(target - buffered);
 }
 
 std::size_t FileSource::buffer(std::size_t count) {
+    // Replacement bytes of un-stuffing, or a source without a hint: read in bounded chunks.
     const std::size_t buffered = size_ - pos_;
-    if (buffered < count) {
-        // Replacement bytes of un-stuffing, or a source without a hint: read in bounded chunks.
-        std::size_t wanted = count - buffered;
-        std::size_t chunk = std::min(wanted, kFirstChunk);
-        while (wanted > 0 && !atEnd_) {
-            const std::size_t got = fill(std::min(chunk, wanted));
-            wanted -= got;
-            chunk *= 2;
-        }
-    }
+    if (buffered < count) fillInGrowingChunks(count - buffered);
     return std::min(count, size_ - pos_);
 }
 

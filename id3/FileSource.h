@@ -24,19 +24,24 @@ class FileDescriptor {
 
 class FileSource : public ByteSource {
   public:
-    // Throws OpenError when the file cannot be opened.
+    // Throws FileAccessError when the file cannot be opened; reads throw it when the file cannot
+    // be read.
     explicit FileSource(const char* path);
 
     std::size_t read(std::size_t count, std::string& out) override;
     std::size_t skip(std::size_t count) override;
     int get() override;
     void unread(std::size_t count) override;
-    void expect(std::size_t count) override;
+    void hintReadAhead(std::size_t count) override;
     bool readLast128(std::array<char, 128>& out) override;
 
   private:
     // Makes up to `count` bytes from pos_ on available in the buffer; returns how many are.
     std::size_t buffer(std::size_t count);
+    // Reads `wanted` more bytes (fewer only at the end of the file) in chunks that start at
+    // kFirstChunk and double: a size the file does not back costs at most one chunk and twice
+    // the bytes really there.
+    void fillInGrowingChunks(std::size_t wanted);
     // Reads up to `count` more bytes from the file onto the end of the buffer; returns how many.
     std::size_t fill(std::size_t count);
     // The same with a single read, which may give fewer bytes.

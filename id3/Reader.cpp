@@ -46,7 +46,7 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
     const FrameReader readFrame = _chooseFrameReader(header);
     const ExtHeaderReader readExtHeader = _interpretFlags(header);
 
-    source.expect(header.size);
+    source.hintReadAhead(header.size);
     TagStream tag(source, header.size, header.bUnsynchronized);
     readExtHeader(tag);
     InflateBudget budget;
@@ -65,7 +65,7 @@ const Frame* Reader::frame(std::string_view id) const {
     return found == allFrames_.rend() ? nullptr : &*found;
 }
 
-std::map<std::string, const Frame*, std::less<>> Reader::frames() const {
+std::map<std::string, const Frame*, std::less<>> Reader::buildFrameMap() const {
     std::map<std::string, const Frame*, std::less<>> byId;
     for (const Frame& f : allFrames_) byId[f.id] = &f;
     return byId;

@@ -2,8 +2,8 @@
 //
 // An ID3v2.2/2.3/2.4 tag at the start is read; when the data does not begin with "ID3", the
 // ID3v1/1.1 tag in the last 128 bytes is. Malformed tags throw Id3Error; a file that cannot be
-// opened throws OpenError; failures to inflate or decode frame data throw InflateError and
-// DecodeError. All four derive from id3::Error (id3/Errors.h).
+// opened or read throws FileAccessError; failures to inflate or decode frame data throw
+// InflateError and DecodeError. All four derive from id3::Error (id3/Errors.h).
 #pragma once
 
 #include <filesystem>
@@ -46,8 +46,9 @@ class Reader {
     const std::vector<Frame>& allFrames() const { return allFrames_; }
     // The last frame read with this id, or nullptr.
     const Frame* frame(std::string_view id) const;
-    // For each id, the last frame read with it (pointers into allFrames()).
-    std::map<std::string, const Frame*, std::less<>> frames() const;
+    // For each id, the last frame read with it (pointers into allFrames()), built anew on every
+    // call.
+    std::map<std::string, const Frame*, std::less<>> buildFrameMap() const;
 
   private:
     void _readId3(ByteSource& source, FrameData data);

@@ -53,7 +53,7 @@ bool utf8Lead(unsigned char b, Utf8Lead& lead) {
     return true;
 }
 
-std::u32string decodeUtf8(std::string_view bytes, std::string_view frameId) {
+std::u32string decodeUtf8Strictly(std::string_view bytes, std::string_view frameId) {
     std::u32string text;
     text.reserve(bytes.size());
     std::size_t i = 0;
@@ -126,7 +126,7 @@ std::u32string decodeText(std::string_view bytes, unsigned encoding, std::string
         case 2:
             return decodeUtf16(bytes, true, frameId);
         default:
-            return decodeUtf8(bytes, frameId);
+            return decodeUtf8Strictly(bytes, frameId);
     }
 }
 

@@ -54,7 +54,7 @@ Json stringJson(const id3::TagString& s) {
 
 const char* errorKind(const id3::Error& error) {
     if (dynamic_cast<const id3::Id3Error*>(&error)) return "Id3Error";
-    if (dynamic_cast<const id3::OpenError*>(&error)) return "open";
+    if (dynamic_cast<const id3::FileAccessError*>(&error)) return "open";
     if (dynamic_cast<const id3::InflateError*>(&error)) return "inflate";
     if (dynamic_cast<const id3::DecodeError*>(&error)) return "decode";
     return "error";

@@ -11,7 +11,8 @@ namespace {
 
 MatchResult matchOf(const std::string& expression, const std::string& text) {
     MatchScratch scratch;
-    return PrefixPattern(decodeUtf8(expression)).matchPrefix(decodeUtf8(text), scratch);
+    return PrefixPattern(decodeUtf8Replacing(expression))
+        .matchPrefix(decodeUtf8Replacing(text), scratch);
 }
 
 TEST(PrefixPattern, MatchesAPrefixIgnoringTheCaseOfAsciiLettersOnly) {
@@ -62,7 +63,7 @@ TEST(PrefixPattern, ReportsWhyAnExpressionIsInvalid) {
     };
     for (const auto& c : cases) {
         try {
-            PrefixPattern pattern(decodeUtf8(c.expression));
+            PrefixPattern pattern(decodeUtf8Replacing(c.expression));
             ADD_FAILURE() << "'" << c.expression << "' compiled";
         } catch (const PatternSyntaxError& e) {
             EXPECT_EQ(e.what(), c.reason);

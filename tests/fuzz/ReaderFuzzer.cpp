@@ -69,7 +69,7 @@ std::string outcome(Read read) {
     } catch (const id3::DecodeError& e) {
         return std::string("DecodeError ") + e.what();
     }
-    // OpenError, or anything else, escapes and is reported as a crash.
+    // FileAccessError, or anything else, escapes and is reported as a crash.
 }
 
 // A file holding the input, in memory, reachable by a path.

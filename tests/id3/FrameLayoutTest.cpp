@@ -118,7 +118,7 @@ TEST(FrameLayout, DuplicateIdsKeepTheLastInFramesAndBothInAllFrames) {
         readStream(tag(3, 0, frame3("TPE1", text(0, "First")) + frame3("TPE1", text(0, "Second"))));
     ASSERT_EQ(reader.allFrames().size(), 2u);
     EXPECT_EQ(reader.allFrames()[0].rawData, text(0, "First"));
-    const auto frames = reader.frames();
+    const auto frames = reader.buildFrameMap();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames.at("TPE1")->rawData, text(0, "Second"));
     EXPECT_EQ(reader.frame("TPE1"), &reader.allFrames()[1]);

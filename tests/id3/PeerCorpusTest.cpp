@@ -54,8 +54,8 @@ std::string outcome(const std::function<id3::Reader()>& read) {
         return out.str();
     } catch (const id3::Id3Error& e) {
         return std::string("Id3Error: ") + e.what();
-    } catch (const id3::OpenError& e) {
-        return std::string("OpenError: ") + e.what();
+    } catch (const id3::FileAccessError& e) {
+        return std::string("FileAccessError: ") + e.what();
     } catch (const id3::InflateError& e) {
         return std::string("InflateError: ") + e.what();
     } catch (const id3::DecodeError& e) {
@@ -76,7 +76,7 @@ TEST(PeerCorpus, EveryFileGivesATagOrAReaderErrorAlikeFromPathAndStream) {
             return id3::Reader(stream);
         });
         EXPECT_EQ(fromPath, fromStream) << path;
-        EXPECT_EQ(fromPath.find("OpenError"), std::string::npos) << path;
+        EXPECT_EQ(fromPath.find("FileAccessError"), std::string::npos) << path;
     }
 }
 

@@ -62,20 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
         v1({"T", "", "", "", "", 1})),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST(Source, MissingFileIsAnOpenErrorNamingPathAndReason) {
+TEST(Source, MissingFileIsAFileAccessErrorNamingPathAndReason) {
     const std::filesystem::path path = "/nonexistent-folder/song.mp3";
     try {
         id3::Reader reader(path);
-        FAIL() << "no OpenError";
-    } catch (const id3::OpenError& e) {
+        FAIL() << "no FileAccessError";
+    } catch (const id3::FileAccessError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot open /nonexistent-folder/song.mp3: No such file or directory");
     }
 }
 
-TEST(Source, DirectoryIsAnOpenError) {
+TEST(Source, DirectoryIsAFileAccessError) {
     const auto dir = std::filesystem::temp_directory_path();
-    EXPECT_THROW(id3::Reader{dir}, id3::OpenError);
+    EXPECT_THROW(id3::Reader{dir}, id3::FileAccessError);
 }
 
 TEST(Source, FifoDoesNotHang) {

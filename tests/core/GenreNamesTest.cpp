@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "GenreName.h"
+#include "GenreNames.h"
 
 namespace tunewright {
 namespace {
 
-TEST(GenreName, ResolvesNumberReferences) {
+TEST(GenreNames, ResolvesNumberReferences) {
     const GenreNames genres;
     const struct {
         std::u32string value, name;

@@ -1,4 +1,4 @@
-#include "GenreName.h"
+#include "GenreNames.h"
 
 #include <optional>
 
