@@ -1,5 +1,7 @@
 #include "AboutInfo.h"
 
+#include "Version.h"
+
 namespace {
 const char kWebSite[] = "https://tunewright.example.org";
 }
@@ -7,7 +9,7 @@ const char kWebSite[] = "https://tunewright.example.org";
 wxAboutDialogInfo makeAboutInfo() {
     wxAboutDialogInfo info;
     info.SetName("Tunewright");
-    info.SetVersion("1.2");
+    info.SetVersion(tunewright::kVersion);
     info.SetCopyright("(C) 2026 The Tunewright developers");
     info.SetWebSite(kWebSite, kWebSite);
     return info;

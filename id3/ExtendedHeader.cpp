@@ -6,6 +6,7 @@
 namespace id3 {
 namespace {
 
+// The extended header's size field: ID3v2.3 extended header, 3.2; ID3v2.4 extended header, 3.2.
 constexpr std::uint32_t kSizeFieldLength = 4;
 
 }  // namespace

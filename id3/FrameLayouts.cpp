@@ -21,10 +21,12 @@ constexpr std::array<bool, 256> kIsValidIdChar = [] {
     return table;
 }();
 
+// Frame header lengths: ID3v2.2 frames overview, 3.2; ID3v2.3 frame overview, 3.3; ID3v2.4
+// frame overview, 4.
 constexpr std::int64_t kRev2HeaderLength = 6;
 constexpr std::int64_t kRev34HeaderLength = 10;
 
-// ID3v2.3 frame flags.
+// ID3v2.3 frame header flags, 3.3.1.
 constexpr int kRev3TagAlterPreserve = 0x8000;
 constexpr int kRev3FileAlterPreserve = 0x4000;
 constexpr int kRev3ReadOnly = 0x2000;
@@ -32,10 +34,11 @@ constexpr int kRev3Compressed = 0x0080;
 constexpr int kRev3Encrypted = 0x0040;
 constexpr int kRev3InGroup = 0x0020;
 
-// ID3v2.4 frame flags.
+// ID3v2.4 frame status flags, 4.1.1.
 constexpr int kRev4TagAlterPreserve = 0x4000;
 constexpr int kRev4FileAlterPreserve = 0x2000;
 constexpr int kRev4ReadOnly = 0x1000;
+// ID3v2.4 frame format flags, 4.1.2.
 constexpr int kRev4InGroup = 0x0040;
 constexpr int kRev4Compressed = 0x0008;
 constexpr int kRev4Encrypted = 0x0004;

@@ -7,6 +7,7 @@
 namespace id3 {
 namespace {
 
+// ID3v2 header flags, 3.1 of ID3v2.2, ID3v2.3 and ID3v2.4.
 constexpr int kUnsynchronisation = 0x80;
 constexpr int kCompressionOrExtendedHeader = 0x40;  // version 2: compression; 3, 4: ext. header
 constexpr int kExperimental = 0x20;
