@@ -45,7 +45,7 @@ PrefixPattern::PrefixPattern(std::u32string_view expression) : code_(nullptr, &p
     PCRE2_SIZE offset = 0;
     code_.reset(pcre2_compile(units(expression), expression.size(), kCompileOptions, &error,
                               &offset, context.get()));
-    if (!code_) throw PatternSyntaxError(errorMessage(error));
+    if (!code_) throw PatternSyntaxError(errorMessage(error), offset);
 }
 
 MatchResult PrefixPattern::matchPrefix(std::u32string_view text, MatchScratch& scratch) const {

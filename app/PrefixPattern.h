@@ -4,9 +4,11 @@
 
 #include <pcre2.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace tunewright {
@@ -14,10 +16,15 @@ namespace tunewright {
 enum class MatchResult { Match, NoMatch, Undecided };
 
 // The expression is not valid; the message is PCRE2's reason, e.g. "missing closing
-// parenthesis".
+// parenthesis", and the offset the code point where PCRE2 found it (for 'a(', 2: the end).
 class PatternSyntaxError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    PatternSyntaxError(const std::string& reason, std::size_t offset)
+        : std::runtime_error(reason), offset_(offset) {}
+    std::size_t offset() const { return offset_; }
+
+  private:
+    std::size_t offset_;
 };
 
 // What every match of a run shares: the match limits and the match data, which keeps its

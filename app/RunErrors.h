@@ -26,8 +26,9 @@ class PlaylistWriteError : public RunError {
 };
 
 // A pattern of a tested field is not a valid regular expression:
-// "Invalid Artist pattern 'a(': missing closing parenthesis". Found before the playlist file is
-// opened, so nothing was walked and an existing playlist is left as it was.
+// "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2", the offset counting
+// code points from the pattern's start. Found before the playlist file is opened, so nothing
+// was walked and an existing playlist is left as it was.
 class InvalidPatternError : public RunError {
   public:
     using RunError::RunError;

@@ -25,7 +25,8 @@ void TagFilter::addField(const TagFieldInfo& field, const SearchSettings& settin
         try {
             test.patterns.push_back({PrefixPattern(decodeUtf8Replacing(expression)), description});
         } catch (const PatternSyntaxError& e) {
-            throw InvalidPatternError("Invalid " + description + ": " + e.what());
+            throw InvalidPatternError("Invalid " + description + ": " + e.what() + " at offset " +
+                                      std::to_string(e.offset()));
         }
     }
     tests_.push_back(std::move(test));

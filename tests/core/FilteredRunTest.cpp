@@ -109,7 +109,8 @@ TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
         runPlaylist({tree.path("music"), out, search}, progress);
         FAIL() << "no error";
     } catch (const InvalidPatternError& e) {
-        EXPECT_STREQ(e.what(), "Invalid Artist pattern 'a(': missing closing parenthesis");
+        EXPECT_STREQ(e.what(),
+                     "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2");
     }
     EXPECT_EQ(readFile(out), previous);
     EXPECT_EQ(progress.visits, 0);

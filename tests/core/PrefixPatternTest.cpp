@@ -50,16 +50,18 @@ TEST(PrefixPattern, MatchesAPrefixIgnoringTheCaseOfAsciiLettersOnly) {
             << "'" << c.expression << "' on '" << c.text << "'";
 }
 
-TEST(PrefixPattern, ReportsWhyAnExpressionIsInvalid) {
+TEST(PrefixPattern, ReportsWhyAndWhereAnExpressionIsInvalid) {
     const struct {
         std::string expression, reason;
+        std::size_t offset;  // in code points
     } cases[] = {
-        {"a(", "missing closing parenthesis"},
-        {"*", "quantifier does not follow a repeatable item"},
-        {"[a", "missing terminating ] for character class"},
+        {"a(", "missing closing parenthesis", 2},
+        {"*", "quantifier does not follow a repeatable item", 0},
+        {"[a", "missing terminating ] for character class", 2},
+        {"é(é", "missing closing parenthesis", 3},  // not 5, its UTF-8 bytes
         // Unicode case folding and classes cannot be switched on.
-        {"(*UTF)x", "using UTF is disabled by the application"},
-        {"(*UCP)é", "using UCP is disabled by the application"},
+        {"(*UTF)x", "using UTF is disabled by the application", 6},
+        {"(*UCP)é", "using UCP is disabled by the application", 6},
     };
     for (const auto& c : cases) {
         try {
@@ -67,6 +69,7 @@ TEST(PrefixPattern, ReportsWhyAnExpressionIsInvalid) {
             ADD_FAILURE() << "'" << c.expression << "' compiled";
         } catch (const PatternSyntaxError& e) {
             EXPECT_EQ(e.what(), c.reason);
+            EXPECT_EQ(e.offset(), c.offset) << c.expression;
         }
     }
 }

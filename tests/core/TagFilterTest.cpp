@@ -198,13 +198,13 @@ TEST(TagFilter, RefusesAnInvalidPatternOfATestedField) {
         std::string message;
     } cases[] = {
         {settings({{Artist, "Equals", "a("}}),
-         "Invalid Artist pattern 'a(': missing closing parenthesis"},
+         "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2"},
         {settings({{Album, "Is Not", "ok;*;also("}}),
-         "Invalid Album pattern '*': quantifier does not follow a repeatable item"},
+         "Invalid Album pattern '*': quantifier does not follow a repeatable item at offset 0"},
         {settings({{Title, "whatever", "[x"}}),
-         "Invalid Title pattern '[x': missing terminating ] for character class"},
+         "Invalid Title pattern '[x': missing terminating ] for character class at offset 2"},
         {settings({{Year, "Equals", "19"}, {Genre, "Equals", "Rock;(é"}}),
-         "Invalid Genre pattern '(é': missing closing parenthesis"},
+         "Invalid Genre pattern '(é': missing closing parenthesis at offset 2"},  // code points
     };
     for (const auto& c : cases) {
         try {

@@ -105,7 +105,7 @@ TEST_F(FilteredRunTest, AnyPassingFieldAdmitsAFile) {
 TEST_F(FilteredRunTest, InvalidPatternIsNamedAndLeavesThePlaylistAsItWas) {
     library.write("all.m3u", "/earlier/run.mp3\n");
     setTest(TagField::Artist, "a(", "Equals");
-    EXPECT_EQ(run(), "Invalid Artist pattern 'a(': missing closing parenthesis");
+    EXPECT_EQ(run(), "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2");
     EXPECT_EQ(readFile(playlist), "/earlier/run.mp3\n");
 }
 
