@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace id3 {
@@ -27,7 +28,10 @@ class ByteSource {
     // A read-ahead hint: about `count` bytes will be read next, so a source may fetch them at
     // once. It changes no result.
     virtual void hintReadAhead(std::size_t /*count*/) {}
-    // The last 128 bytes of the data, when it holds at least 128.
+    // How many bytes have been delivered (read, skipped or got, less those given back), counted
+    // from where the source began.
+    virtual std::uint64_t position() const = 0;
+    // The last 128 bytes of the data, when it holds at least 128. Leaves position() as it is.
     virtual bool readLast128(std::array<char, 128>& out) = 0;
 };
 

@@ -33,6 +33,7 @@ class FileSource : public ByteSource {
     int get() override;
     void unread(std::size_t count) override;
     void hintReadAhead(std::size_t count) override;
+    std::uint64_t position() const override { return pos_; }
     bool readLast128(std::array<char, 128>& out) override;
 
   private:

@@ -24,12 +24,21 @@ Reader::Reader(const std::filesystem::path& path, FrameData data) : Reader(path.
 
 Reader::Reader(const char* path, FrameData data) {
     FileSource source(path);  // closed when the constructor returns or throws
-    _readId3(source, data);
+    readFrom(source, data);
 }
 
 Reader::Reader(std::istream& stream, FrameData data) {
     StreamSource source(stream);
-    _readId3(source, data);
+    readFrom(source, data);
+}
+
+void Reader::readFrom(ByteSource& source, FrameData data) {
+    try {
+        _readId3(source, data);
+    } catch (Error& error) {
+        error.offset_ = source.position();
+        throw;
+    }
 }
 
 void Reader::_readId3(ByteSource& source, FrameData data) {

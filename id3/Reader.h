@@ -51,6 +51,8 @@ class Reader {
     std::map<std::string, const Frame*, std::less<>> buildFrameMap() const;
 
   private:
+    // _readId3, giving any error the offset where reading stopped.
+    void readFrom(ByteSource& source, FrameData data);
     void _readId3(ByteSource& source, FrameData data);
 
     std::optional<Header> header_;

@@ -38,19 +38,24 @@ std::size_t StreamSource::read(std::size_t count, std::string& out) {
         out.resize(old + got);
         total += got;
     }
+    position_ += total;
     return total;
 }
 
 int StreamSource::get() {
     const auto c = stream_.get();
-    return c == std::istream::traits_type::eof() ? -1 : c;
+    if (c == std::istream::traits_type::eof()) return -1;
+    ++position_;
+    return c;
 }
 
 void StreamSource::unread(std::size_t count) {
     stream_.clear(stream_.rdstate() & ~std::ios_base::eofbit);
     stream_.seekg(-static_cast<std::streamoff>(count), std::ios_base::cur);
+    position_ -= std::min<std::uint64_t>(count, position_);
 }
 
+// position() counts what was delivered from where reading began; this look at the end is not.
 bool StreamSource::readLast128(std::array<char, 128>& out) {
     stream_.clear(stream_.rdstate() & ~(std::ios_base::eofbit | std::ios_base::failbit));
     if (!stream_.seekg(0, std::ios_base::end)) return false;

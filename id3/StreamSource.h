@@ -2,6 +2,7 @@
 // open; its exception mask is restored when the source goes away.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 
 #include "id3/ByteSource.h"
@@ -18,11 +19,13 @@ class StreamSource : public ByteSource {
     std::size_t read(std::size_t count, std::string& out) override;
     int get() override;
     void unread(std::size_t count) override;
+    std::uint64_t position() const override { return position_; }
     bool readLast128(std::array<char, 128>& out) override;
 
   private:
     std::istream& stream_;
     std::ios_base::iostate savedExceptions_;
+    std::uint64_t position_ = 0;  // bytes delivered
 };
 
 }  // namespace id3

@@ -52,14 +52,6 @@ Json stringJson(const id3::TagString& s) {
     return {{"bytes", hex(std::get<id3::Bytes>(s).bytes)}};
 }
 
-const char* errorKind(const id3::Error& error) {
-    if (dynamic_cast<const id3::Id3Error*>(&error)) return "Id3Error";
-    if (dynamic_cast<const id3::FileAccessError*>(&error)) return "open";
-    if (dynamic_cast<const id3::InflateError*>(&error)) return "inflate";
-    if (dynamic_cast<const id3::DecodeError*>(&error)) return "decode";
-    return "error";
-}
-
 }  // namespace
 
 Json valueJson(const std::optional<id3::TagValue>& value) {
@@ -97,7 +89,7 @@ Json readerJson(const std::filesystem::path& path, const id3::Reader& reader) {
 Json errorJson(const std::filesystem::path& path, const id3::Error& error) {
     Json json;
     json["path"] = path.string();
-    json["error"] = {{"kind", errorKind(error)}, {"message", error.what()}};
+    json["error"] = {{"kind", error.kind()}, {"message", error.what()}, {"offset", error.offset()}};
     return json;
 }
 

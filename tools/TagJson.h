@@ -17,7 +17,8 @@ Json valueJson(const std::optional<id3::TagValue>& value);
 // {"path": P, "version": [major, revision] or null, "frames": [...], "labels": {...}}
 Json readerJson(const std::filesystem::path& path, const id3::Reader& reader);
 
-// {"path": P, "error": {"kind": K, "message": M}} for an id3::Error.
+// {"path": P, "error": {"kind": K, "message": M, "offset": N}} for an id3::Error, N being the
+// byte offset where reading stopped.
 Json errorJson(const std::filesystem::path& path, const id3::Error& error);
 
 // Reads the file and gives one of the two forms above.

@@ -54,22 +54,29 @@ TEST(TagJson, NoTagHasNullVersion) {
     EXPECT_TRUE(tagdump::fileJson(file.path())["version"].is_null());
 }
 
-TEST(TagJson, ErrorKinds) {
+TEST(TagJson, ErrorKindsAndOffsets) {
     const TempFile id3Error(header(5, 0, 0, 0));
     const TempFile decodeError(tag(3, 0, frame3("TIT2", text(3, "\xFF"))));
     const TempFile inflateError(tag(4, 0, frame4("TIT2", "not zlib", 0x0008)));
-    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
-        {id3Error.path(), "Id3Error"},
-        {"/nonexistent/file.mp3", "open"},
-        {decodeError.path(), "decode"},
-        {inflateError.path(), "inflate"}};
-    for (const auto& [path, kind] : cases) {
+    const struct {
+        std::filesystem::path path;
+        std::string kind;
+        int offset;  // where reading stopped
+    } cases[] = {{id3Error.path(), "Id3Error", 10},
+                 {"/nonexistent/file.mp3", "open", 0},
+                 {decodeError.path(), "decode", 22},
+                 {inflateError.path(), "inflate", 28}};
+    for (const auto& [path, kind, offset] : cases) {
         const Json j = tagdump::fileJson(path);
         std::vector<std::string> keys;
         for (const auto& [key, value] : j.items()) keys.push_back(key);
         EXPECT_EQ(keys, (std::vector<std::string>{"path", "error"}));
         EXPECT_EQ(j["error"]["kind"], kind);
         EXPECT_FALSE(j["error"]["message"].get<std::string>().empty());
+        EXPECT_EQ(j["error"]["offset"], offset) << kind;
+        std::vector<std::string> errorKeys;
+        for (const auto& [key, value] : j["error"].items()) errorKeys.push_back(key);
+        EXPECT_EQ(errorKeys, (std::vector<std::string>{"kind", "message", "offset"}));
     }
     EXPECT_EQ(tagdump::fileJson(id3Error.path())["error"]["message"],
               "Unsupported major version: 5");
