@@ -1,13 +1,11 @@
 #include "tools/TagJson.h"
 
-#include <array>
 #include <string_view>
+
+#include "id3/Labels.h"
 
 namespace tagdump {
 namespace {
-
-constexpr std::array<std::string_view, 7> kLabels = {"album", "performer", "title",  "track",
-                                                     "year",  "genre",     "comment"};
 
 // Code points as UTF-8. The reader never yields surrogates or values past U+10FFFF; should one
 // appear all the same, it is written as U+FFFD so that the line stays valid JSON.
@@ -80,8 +78,8 @@ Json readerJson(const std::filesystem::path& path, const id3::Reader& reader) {
     }
     json["frames"] = std::move(frames);
     Json labels;
-    for (std::string_view label : kLabels)
-        labels[std::string(label)] = valueJson(reader.getValue(label));
+    for (const id3::LabelMapping& mapping : id3::_simpleDataMapping)
+        labels[std::string(mapping.label)] = valueJson(reader.getValue(mapping.label));
     json["labels"] = std::move(labels);
     return json;
 }

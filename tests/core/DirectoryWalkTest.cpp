@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "DirectoryWalk.h"
-#include "TempTree.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace tunewright {
 namespace {
 
-using test::TempTree;
+using test::TempDir;
 using Paths = std::vector<std::string>;
 
 class RecordingVisitor : public FileVisitor {
@@ -68,7 +68,7 @@ TEST(AppendPathComponent, AddsOneSeparatorOnlyWhereNeeded) {
 }
 
 TEST(DirectoryWalk, VisitsFilesBeforeSubdirectoriesDepthFirst) {
-    TempTree tree;
+    TempDir tree;
     tree.file("a/b/deep.mp3");
     tree.file("a/b/c/deeper.mp3");
     tree.file("a/top.mp3");
@@ -91,7 +91,7 @@ TEST(DirectoryWalk, VisitsFilesBeforeSubdirectoriesDepthFirst) {
 }
 
 TEST(DirectoryWalk, KeepsTheRootAsGiven) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/sub/song.mp3");
     EXPECT_EQ(walkOf(tree.path("music/")), Paths{tree.path("music/sub/song.mp3")});
     EXPECT_EQ(walkOf(tree.path("music//")), Paths{tree.path("music//sub/song.mp3")});
@@ -102,7 +102,7 @@ TEST(DirectoryWalk, KeepsTheRootAsGiven) {
 }
 
 TEST(DirectoryWalk, RootsThatNameNoDirectoryContributeNothing) {
-    TempTree tree;
+    TempDir tree;
     tree.file("song.mp3");
     EXPECT_EQ(walkOf(""), Paths{});
     EXPECT_EQ(walkOf(tree.path("song.mp3")), Paths{});
@@ -111,7 +111,7 @@ TEST(DirectoryWalk, RootsThatNameNoDirectoryContributeNothing) {
 }
 
 TEST(DirectoryWalk, EntersNoLinkToADirectoryInsideTheTree) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/a.mp3");
     tree.file("elsewhere/b.mp3");
     tree.link("music/outside", tree.path("elsewhere"));
@@ -127,14 +127,14 @@ TEST(DirectoryWalk, EntersNoLinkToADirectoryInsideTheTree) {
 }
 
 TEST(DirectoryWalk, WalksARootThatIsALinkToADirectory) {
-    TempTree tree;
+    TempDir tree;
     tree.file("elsewhere/b.mp3");
     tree.link("entry", tree.path("elsewhere"));
     EXPECT_EQ(walkOf(tree.path("entry")), Paths{tree.path("entry/b.mp3")});
 }
 
 TEST(DirectoryWalk, SurvivesEntriesThatVanishDuringTheWalk) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/a.mp3");
     tree.file("music/sub/gone.mp3");
     tree.file("music/sub/deeper/gone.mp3");
@@ -150,7 +150,7 @@ TEST(DirectoryWalk, SurvivesEntriesThatVanishDuringTheWalk) {
 
 TEST(DirectoryWalk, WalksDeepTrees) {
     // Built with relative calls so no path ever gets long on the way down.
-    TempTree tree;
+    TempDir tree;
     const int depth = 1500;
     std::string expected = tree.root();
     int fd = open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
@@ -167,7 +167,7 @@ TEST(DirectoryWalk, WalksDeepTrees) {
 }
 
 TEST(DirectoryWalk, PassesNamesThatAreNotUtf8ByteForByte) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/caf\xe9.mp3");
     tree.file("music/\xff\xfe/x.mp3");
     Paths paths = walkOf(tree.path("music"));

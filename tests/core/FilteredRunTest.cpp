@@ -10,7 +10,7 @@
 #include "PlaylistRun.h"
 #include "SettingsBuilder.h"
 #include "TagBytes.h"
-#include "TempTree.h"
+#include "TempDir.h"
 
 namespace tunewright {
 namespace {
@@ -28,23 +28,24 @@ class CountingProgress : public RunProgress {
 class FilteredRun : public ::testing::Test {
   protected:
     FilteredRun() {
-        tree.file("music/queen.mp3", tag23(frame23("TPE1", textData(0, "Queen")) +
-                                           frame23("TYER", textData(0, "1975")) +
-                                           frame23("TCON", textData(0, "(17)"))) +
-                                         audio());
-        tree.file("music/wings.mp3", tag23(frame23("TPE1", textData(3, "Wings")) +
-                                           frame23("TYER", textData(0, "1980"))) +
-                                         audio());
-        tree.file("music/v1/queen-v1.mp3", audio() + tag1("Song", "QUEEN", "Album", "1977", 13));
+        tree.file("music/queen.mp3",
+                  tag(3, 0,
+                      frame3("TPE1", text(0, "Queen")) + frame3("TYER", text(0, "1975")) +
+                          frame3("TCON", text(0, "(17)"))) +
+                      audio(300));
+        tree.file("music/wings.mp3",
+                  tag(3, 0, frame3("TPE1", text(3, "Wings")) + frame3("TYER", text(0, "1980"))) +
+                      audio(300));
+        tree.file("music/v1/queen-v1.mp3",
+                  audio(300) + v1({"Song", "QUEEN", "Album", "1977", "", 13}));
         tree.file("music/both.mp3",
-                  tag23(frame23("TPE1", textData(0, std::string("Abba\0Queen", 10)))) + audio());
-        tree.file("music/untagged.mp3", audio());
-        tree.file("music/queen-notes.txt", tag23(frame23("TPE1", textData(0, "Queen"))));
+                  tag(3, 0, frame3("TPE1", text(0, std::string("Abba\0Queen", 10)))) + audio(300));
+        tree.file("music/untagged.mp3", audio(300));
+        tree.file("music/queen-notes.txt", tag(3, 0, frame3("TPE1", text(0, "Queen"))));
         // Tags that cannot be read: text that is not UTF-8, a tag longer than its file, a link
         // to nothing.
-        tree.file("music/bad/not-utf8.mp3", tag23(frame23("TPE1", textData(3, "Queen\xff"))));
-        tree.file("music/bad/short.mp3",
-                  tag23(frame23("TPE1", textData(0, "Queen"))).substr(0, 14));
+        tree.file("music/bad/not-utf8.mp3", tag(3, 0, frame3("TPE1", text(3, "Queen\xff"))));
+        tree.file("music/bad/short.mp3", tag(3, 0, frame3("TPE1", text(0, "Queen"))).substr(0, 14));
         tree.link("music/bad/dangling.mp3", "nowhere");
     }
 
@@ -61,7 +62,7 @@ class FilteredRun : public ::testing::Test {
         return lines;
     }
 
-    TempTree tree;
+    TempDir tree;
     const std::string out = tree.path("out.m3u");
 };
 
@@ -117,7 +118,7 @@ TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
 }
 
 TEST_F(FilteredRun, LeavesOutAndReportsFilesAPatternCannotDecide) {
-    tree.file("music/long.mp3", tag23(frame23("TPE1", textData(0, std::string(3000, 'a')))));
+    tree.file("music/long.mp3", tag(3, 0, frame3("TPE1", text(0, std::string(3000, 'a')))));
     const SearchSettings search = settings({{TagField::Artist, "Equals", "(a+)+x;wings"}});
     RunSummary summary;
     EXPECT_EQ(runWith(search, &summary), (Lines{"wings.mp3"}));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PlaylistRun.h"
-#include "TempTree.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +17,7 @@ namespace tunewright {
 namespace {
 
 using test::readFile;
-using test::TempTree;
+using test::TempDir;
 
 class RecordingProgress : public RunProgress {
   public:
@@ -37,7 +37,7 @@ std::string linesOf(const std::vector<std::string>& paths) {
 }
 
 TEST(PlaylistRun, WritesSelectedPathsOneLineEachWithLineFeeds) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/song.mp3");
     tree.file("music/song.MP3");
     tree.file("music/cover.jpg");
@@ -52,7 +52,7 @@ TEST(PlaylistRun, WritesSelectedPathsOneLineEachWithLineFeeds) {
 }
 
 TEST(PlaylistRun, AnEmptyResultTruncatesToAnEmptyFile) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/cover.jpg");
     tree.file("out.m3u", "old content\n");
     run(tree.path("music"), tree.path("out.m3u"));
@@ -60,7 +60,7 @@ TEST(PlaylistRun, AnEmptyResultTruncatesToAnEmptyFile) {
 }
 
 TEST(PlaylistRun, WalksEveryEntryInOrderAsTyped) {
-    TempTree tree;
+    TempDir tree;
     tree.file("a/one.mp3");
     tree.file("b/sub/two.mp3");
     const std::string out = tree.path("out.m3u");
@@ -72,7 +72,7 @@ TEST(PlaylistRun, WalksEveryEntryInOrderAsTyped) {
 }
 
 TEST(PlaylistRun, RelativeEntriesGiveRelativePaths) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/live.mp3s/cover.jpg");
     const std::string relative = fs::relative(tree.path("music"), fs::current_path()).string();
     run(relative, tree.path("out.m3u"));
@@ -80,7 +80,7 @@ TEST(PlaylistRun, RelativeEntriesGiveRelativePaths) {
 }
 
 TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelected) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/a.mp3");
     run(tree.path("music"), tree.path("music/list.m3u"));
     EXPECT_EQ(readFile(tree.path("music/list.m3u")), tree.path("music/a.mp3") + "\n");
@@ -94,7 +94,7 @@ TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelected) {
 }
 
 TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/a.mp3\nb");
     tree.file("music/a\r.mp3");
     tree.file("music/a\n.mp3");  // not selected: a line feed before ".mp3"
@@ -110,14 +110,14 @@ TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {
 }
 
 TEST(PlaylistRun, WritesNamesThatAreNotUtf8ByteForByte) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/caf\xe9.mp3");
     run(tree.path("music"), tree.path("out.m3u"));
     EXPECT_EQ(readFile(tree.path("out.m3u")), tree.path("music/caf\xe9.mp3") + "\n");
 }
 
 TEST(PlaylistRun, ReportsAPlaylistThatCannotBeCreatedAndWalksNothing) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/a.mp3");
     tree.directory("folder");
     const struct {
@@ -141,7 +141,7 @@ TEST(PlaylistRun, ReportsAPlaylistThatCannotBeCreatedAndWalksNothing) {
 }
 
 TEST(PlaylistRun, ReportsAWriteThatFails) {
-    TempTree tree;
+    TempDir tree;
     tree.file("music/a.mp3");
     try {
         run(tree.path("music"), "/dev/full");
@@ -154,7 +154,7 @@ TEST(PlaylistRun, ReportsAWriteThatFails) {
 }
 
 TEST(PlaylistRun, CounterWrapsAtTheGaugeRangeAndWritesEveryLine) {
-    TempTree tree;
+    TempDir tree;
     const std::string music = tree.path("music");
     fs::create_directory(music);
     const int files = kCounterWrap + 1;

@@ -9,12 +9,13 @@
 
 #include "AppDriver.h"
 #include "GuiTestApp.h"
-#include "Id3Fixture.h"
+#include "TagBytes.h"
 #include "TempDir.h"
 
 namespace {
 
 using tunewright::TagField;
+using namespace tunewright::test;
 
 // The playlist's lines as a set: files of one directory come in the file system's order.
 std::multiset<std::string> linesOf(const std::string& playlist) {
@@ -28,16 +29,23 @@ std::multiset<std::string> linesOf(const std::string& playlist) {
 class FilteredRunTest : public testing::Test {
   protected:
     void SetUp() override {
-        library.write("music/queen.mp3",
-                      taggedMp3({{"TPE1", "Queen"}, {"TYER", "1975"}, {"TCON", "(17)"}}));
-        library.write("music/wings.mp3", taggedMp3({{"TPE1", "Wings"}, {"TYER", "1973"}}));
-        library.write("music/abba.mp3", taggedMp3({{"TPE1", "ABBA"}, {"TYER", "1976"}}));
-        library.write("music/untagged.mp3", untaggedMp3());
-        library.write("music/cover.jpg", "not audio");
+        library.file("music/queen.mp3",
+                     tag(3, 0,
+                         frame3("TPE1", text(0, "Queen")) + frame3("TYER", text(0, "1975")) +
+                             frame3("TCON", text(0, "(17)"))) +
+                         audio(64));
+        library.file("music/wings.mp3",
+                     tag(3, 0, frame3("TPE1", text(0, "Wings")) + frame3("TYER", text(0, "1973"))) +
+                         audio(64));
+        library.file("music/abba.mp3",
+                     tag(3, 0, frame3("TPE1", text(0, "ABBA")) + frame3("TYER", text(0, "1976"))) +
+                         audio(64));
+        library.file("music/untagged.mp3", audio(64));
+        library.file("music/cover.jpg", "not audio");
 
         main = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright");
         ASSERT_TRUE(activate(*main));
-        retype(input, *findNamed<wxTextCtrl>(*main, "txtDirs"), library / "music");
+        retype(input, *findNamed<wxTextCtrl>(*main, "txtDirs"), library.path("music"));
         retype(input, *findNamed<wxFilePickerCtrl>(*main, "fbb")->GetTextCtrl(), playlist);
     }
     void TearDown() override {
@@ -66,10 +74,10 @@ class FilteredRunTest : public testing::Test {
         return status.GetStatusText();
     }
 
-    std::string song(const std::string& name) const { return library / ("music/" + name); }
+    std::string song(const std::string& name) const { return library.path("music/" + name); }
 
     TempDir library;
-    const std::string playlist = library / "all.m3u";
+    const std::string playlist = library.path("all.m3u");
     MyMiniFrame* main = nullptr;
     UserInput input;
 };
@@ -103,7 +111,7 @@ TEST_F(FilteredRunTest, AnyPassingFieldAdmitsAFile) {
 }
 
 TEST_F(FilteredRunTest, InvalidPatternIsNamedAndLeavesThePlaylistAsItWas) {
-    library.write("all.m3u", "/earlier/run.mp3\n");
+    library.file("all.m3u", "/earlier/run.mp3\n");
     setTest(TagField::Artist, "a(", "Equals");
     EXPECT_EQ(run(), "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2");
     EXPECT_EQ(readFile(playlist), "/earlier/run.mp3\n");

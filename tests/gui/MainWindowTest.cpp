@@ -19,6 +19,9 @@
 
 namespace {
 
+using tunewright::test::readFile;
+using tunewright::test::TempDir;
+
 using DirDialogSeen = wxExpectModal<wxDirDialog>::Seen;
 
 class MainWindowTest : public testing::Test {
@@ -107,12 +110,12 @@ TEST_F(MainWindowTest, StartsEmptyWithReadyStatusAndMenus) {
 
 TEST_F(MainWindowTest, TypedDirectoryAndOutputWriteThePlaylist) {
     TempDir dir;
-    dir.write("music/a.mp3");
-    dir.write("music/notes.txt");
-    dir.write("music/sub/b.mp3");
-    const std::string out = dir / "all.m3u";
+    dir.file("music/a.mp3");
+    dir.file("music/notes.txt");
+    dir.file("music/sub/b.mp3");
+    const std::string out = dir.path("all.m3u");
 
-    typeDirectories(dir / "music");
+    typeDirectories(dir.path("music"));
     typeOutput(out);
     EXPECT_EQ(frame->GetFilename(), std::optional<wxString>(out));
     clickOkAndWaitForRun();
@@ -120,20 +123,20 @@ TEST_F(MainWindowTest, TypedDirectoryAndOutputWriteThePlaylist) {
     EXPECT_EQ(status(), "Wrote file to " + out);
     EXPECT_EQ(gauge->GetValue(), 0);
     EXPECT_EQ(frame->GetCount(), 3);
-    EXPECT_EQ(readFile(out), (dir / "music/a.mp3") + "\n" + (dir / "music/sub/b.mp3") + "\n");
+    EXPECT_EQ(readFile(out), dir.path("music/a.mp3") + "\n" + dir.path("music/sub/b.mp3") + "\n");
 }
 
 TEST_F(MainWindowTest, OkDoesNothingWithoutOutputPathOrDirectories) {
     TempDir dir;
-    dir.write("music/a.mp3");
+    dir.file("music/a.mp3");
 
-    typeDirectories(dir / "music");
+    typeDirectories(dir.path("music"));
     input.click(button(ID_MAKE_M3U));
     runEventsFor(300ms);
     EXPECT_EQ(status(), "Ready") << "no output path was given yet";
 
     txtDirs->Clear();
-    const std::string out = dir / "all.m3u";
+    const std::string out = dir.path("all.m3u");
     typeOutput(out);
     input.click(button(ID_MAKE_M3U));
     runEventsFor(300ms);
@@ -143,7 +146,7 @@ TEST_F(MainWindowTest, OkDoesNothingWithoutOutputPathOrDirectories) {
 
 TEST_F(MainWindowTest, ErasedOutputPathIsEmptyNotAbsent) {
     TempDir dir;
-    typeDirectories(dir.path().string());
+    typeDirectories(dir.root());
     typeOutput("x");
     input.press(WXK_BACK);
     ASSERT_TRUE(waitUntil([&] { return fbb->GetTextCtrl()->IsEmpty(); }));
@@ -156,9 +159,9 @@ TEST_F(MainWindowTest, ErasedOutputPathIsEmptyNotAbsent) {
 
 TEST_F(MainWindowTest, PlaylistThatCannotBeCreatedIsReported) {
     TempDir dir;
-    dir.write("music/a.mp3");
-    const std::string out = dir / "missing/all.m3u";
-    typeDirectories(dir / "music");
+    dir.file("music/a.mp3");
+    const std::string out = dir.path("missing/all.m3u");
+    typeDirectories(dir.path("music"));
     typeOutput(out);
     clickOkAndWaitForRun();
     EXPECT_EQ(status(), "Cannot write " + out + ": No such file or directory");
@@ -215,9 +218,9 @@ TEST_F(MainWindowTest, TabMovesFocusInVisualOrder) {
 
 TEST_F(MainWindowTest, EnterInATextBoxStartsNothing) {
     TempDir dir;
-    dir.write("music/a.mp3");
-    const std::string out = dir / "all.m3u";
-    typeDirectories(dir / "music");
+    dir.file("music/a.mp3");
+    const std::string out = dir.path("all.m3u");
+    typeDirectories(dir.path("music"));
     typeOutput(out);
 
     input.press(WXK_RETURN);
@@ -231,10 +234,10 @@ TEST_F(MainWindowTest, EnterInATextBoxStartsNothing) {
 TEST_F(MainWindowTest, InputDuringARunWaitsUntilItEnds) {
     TempDir dir;
     for (int i = 0; i < 200; ++i) {
-        dir.write("music/" + std::to_string(i) + ".mp3");
+        dir.file("music/" + std::to_string(i) + ".mp3");
     }
-    const std::string out = dir / "all.m3u";
-    typeDirectories(dir / "music");
+    const std::string out = dir.path("all.m3u");
+    typeDirectories(dir.path("music"));
     typeOutput(out);
 
     std::vector<wxString> statusAtClick;

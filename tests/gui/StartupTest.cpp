@@ -16,6 +16,9 @@
 
 namespace {
 
+using tunewright::test::readFile;
+using tunewright::test::TempDir;
+
 // Collects every message logged while it is installed.
 class LogRecorder : public wxLog {
   public:
@@ -63,7 +66,7 @@ class StartupTest : public testing::Test {
 
     // Starts the program's main window in `dir` and returns it once it is on the screen.
     MyMiniFrame* startIn(const TempDir& dir) {
-        WorkingDirectory cwd(dir.path());
+        WorkingDirectory cwd(dir.root());
         MyMiniFrame* frame = openMainWindow();
         EXPECT_TRUE(waitUntil([&] { return frame->IsShownOnScreen(); }));
         return frame;
@@ -74,7 +77,7 @@ class StartupTest : public testing::Test {
 };
 
 TEST_F(StartupTest, MainWindowGetsTheIconFromTheWorkingDirectory) {
-    std::filesystem::copy_file(TUNEWRIGHT_ICON_PATH, dir / kIconFile);
+    std::filesystem::copy_file(TUNEWRIGHT_ICON_PATH, dir.path(kIconFile));
     MyMiniFrame* frame = startIn(dir);
     EXPECT_EQ(frame->GetTitle(), "Tunewright");
     EXPECT_EQ(frame->GetParent(), nullptr);
@@ -85,8 +88,8 @@ TEST_F(StartupTest, MainWindowGetsTheIconFromTheWorkingDirectory) {
 TEST_F(StartupTest, MissingOrDamagedIconLeavesTheWindowWithoutIconAndSaysNothing) {
     for (const char* content : {static_cast<const char*>(nullptr), "", "not an icon at all"}) {
         SCOPED_TRACE(content ? "icon file holds '" + std::string(content) + "'" : "no icon file");
-        std::filesystem::remove(dir / kIconFile);
-        if (content) dir.write(kIconFile, content);
+        std::filesystem::remove(dir.path(kIconFile));
+        if (content) dir.file(kIconFile, content);
 
         MyMiniFrame* frame = startIn(dir);
         EXPECT_TRUE(frame->GetIcons().IsEmpty());

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "Readings.h"
 #include "TagBytes.h"
+#include "TempDir.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
 

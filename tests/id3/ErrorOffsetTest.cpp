@@ -4,10 +4,12 @@
 
 #include <sstream>
 
+#include "Readings.h"
 #include "TagBytes.h"
+#include "TempDir.h"
 #include "id3/Errors.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
 

@@ -2,81 +2,20 @@
 // tag, exactly as a full reader does; it only leaves out the data of frames that give no value.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <typeinfo>
-
+#include "SameAnswers.h"
 #include "TagBytes.h"
-#include "id3/Interpret.h"
-#include "id3/Reader.h"
+#include "TempDir.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
-
-// A reader, or the kind and message of the error that reading ended with.
-struct Outcome {
-    std::optional<id3::Reader> reader;
-    std::string error;
-};
-
-template <typename Read>
-Outcome outcomeOf(Read read) {
-    try {
-        return {read(), ""};
-    } catch (const id3::Error& e) {
-        return {std::nullopt, std::string(typeid(e).name()) + ": " + e.what()};
-    }
-}
-
-Outcome readFile(const std::filesystem::path& path, id3::FrameData data) {
-    return outcomeOf([&] { return id3::Reader(path, data); });
-}
-
-Outcome readBytes(const std::string& bytes, id3::FrameData data) {
-    std::istringstream stream(bytes);
-    return outcomeOf([&] { return id3::Reader(stream, data); });
-}
-
-const char* const kLabels[] = {"album", "performer", "title", "track", "year", "genre", "comment"};
-
-// The same error, or the same header, frames and values; the lean reader's frames hold the same
-// data, or none where the frame gives no value.
-void expectSameAnswers(const Outcome& full, const Outcome& lean) {
-    ASSERT_EQ(lean.error, full.error);
-    if (!full.reader) return;
-    const id3::Reader& a = *full.reader;
-    const id3::Reader& b = *lean.reader;
-    ASSERT_EQ(a.header().has_value(), b.header().has_value());
-    if (a.header()) {
-        EXPECT_EQ(b.header()->majorVersion, a.header()->majorVersion);
-        EXPECT_EQ(b.header()->size, a.header()->size);
-        EXPECT_EQ(b.header()->flags, a.header()->flags);
-    }
-    ASSERT_EQ(b.allFrames().size(), a.allFrames().size());
-    for (std::size_t i = 0; i < a.allFrames().size(); ++i) {
-        const id3::Frame& fa = a.allFrames()[i];
-        const id3::Frame& fb = b.allFrames()[i];
-        SCOPED_TRACE("frame " + std::to_string(i) + " " + fa.id);
-        EXPECT_EQ(fb.id, fa.id);
-        EXPECT_EQ(fb.size, fa.size);
-        EXPECT_EQ(fb.flags, fa.flags);
-        EXPECT_EQ(fb.value, fa.value);
-        if (fb.rawData != fa.rawData) {
-            EXPECT_TRUE(fb.rawData.empty() && !id3::_isInterpreted(fa)) << "data differs";
-        }
-    }
-    for (const char* label : kLabels) EXPECT_EQ(b.getValue(label), a.getValue(label)) << label;
-}
 
 void expectSameAnswersFromBytes(const std::string& bytes) {
     expectSameAnswers(readBytes(bytes, id3::FrameData::All),
                       readBytes(bytes, id3::FrameData::ValuesOnly));
     const TempFile file(bytes);
-    expectSameAnswers(readFile(file.path(), id3::FrameData::All),
-                      readFile(file.path(), id3::FrameData::ValuesOnly));
+    expectSameAnswers(readPath(file.path(), id3::FrameData::All),
+                      readPath(file.path(), id3::FrameData::ValuesOnly));
 }
 
 const std::string kPicture =
@@ -129,20 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         LeanCase{"Id3v1Only",
                  std::string(300, 'a') + v1({"Title", "Queen", "Album", "1975", "Comment", 17})}),
     [](const auto& info) { return info.param.name; });
-
-TEST(FrameData, PeerCorpusFilesAreAnsweredAsByAFullReader) {
-    const std::filesystem::path corpus = TUNEWRIGHT_PEER_CORPUS;
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
-        if (!entry.is_regular_file()) continue;
-        SCOPED_TRACE(entry.path().string());
-        expectSameAnswers(readFile(entry.path(), id3::FrameData::All),
-                          readFile(entry.path(), id3::FrameData::ValuesOnly));
-        ++files;
-    }
-    EXPECT_GT(files, 0);
-}
 
 TEST(FrameData, PictureDataIsLeftOutButTheFrameIsListed) {
     const auto lean =

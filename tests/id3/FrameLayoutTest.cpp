@@ -1,9 +1,10 @@
 // The three frame layouts, their flag fields, padding, duplicate ids and malformed sizes.
 #include <gtest/gtest.h>
 
+#include "Readings.h"
 #include "TagBytes.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
 

@@ -1,10 +1,11 @@
 // ID3v1 and ID3v1.1 tags in the last 128 bytes, read into pseudo-frames.
 #include <gtest/gtest.h>
 
+#include "Readings.h"
 #include "TagBytes.h"
 #include "id3/Genres.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
 
@@ -12,10 +13,6 @@ std::optional<std::string> bytesValue(const id3::Reader& reader, std::string_vie
     const auto value = reader.getValue(id);
     if (!value) return std::nullopt;
     return std::get<id3::Bytes>(*value).bytes;
-}
-
-std::string audio(std::size_t n) {
-    return std::string(n, '\x55');
 }
 
 TEST(Id3v1, FieldsBecomePseudoFramesInOrder) {

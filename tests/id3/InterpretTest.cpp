@@ -1,9 +1,10 @@
 // Frame values: encodings, zero stripping, lists, URL, "WXXX", "CDM", comments, inflation.
 #include <gtest/gtest.h>
 
+#include "Readings.h"
 #include "TagBytes.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
 

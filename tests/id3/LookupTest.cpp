@@ -1,9 +1,11 @@
 // getValue by frame id and by label, with the label fall-through; getRawData.
 #include <gtest/gtest.h>
 
+#include "Readings.h"
 #include "TagBytes.h"
+#include "id3/Labels.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
 
@@ -89,8 +91,8 @@ TEST(Lookup, RawDataIsOfTheLastFrameWithTheId) {
 
 TEST(Lookup, ReaderWithoutTagAnswersNothing) {
     const auto reader = readStream("no tag here, just some bytes");
-    for (const char* label : {"album", "performer", "title", "track", "year", "genre", "comment"})
-        EXPECT_FALSE(reader.getValue(label)) << label;
+    for (const id3::LabelMapping& mapping : id3::_simpleDataMapping)
+        EXPECT_FALSE(reader.getValue(mapping.label)) << mapping.label;
 }
 
 }  // namespace

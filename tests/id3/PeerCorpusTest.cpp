@@ -1,15 +1,20 @@
 // Files written by other taggers (and broken ones their authors collected): every one is read
-// without a crash and either yields a tag or one of the reader's errors; a few are checked
-// against the values their manifest states.
+// without a crash and either yields a tag or one of the reader's errors, alike from a path and a
+// stream and alike by a full and a lean reader; a few are checked against the values their
+// manifest states. Built and registered only where the corpus folder exists
+// (TUNEWRIGHT_PEER_CORPUS).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "Readings.h"
+#include "SameAnswers.h"
 #include "id3/Reader.h"
 
 namespace {
+
+using tunewright::test::outcomeOf;
 
 const std::filesystem::path kCorpus = TUNEWRIGHT_PEER_CORPUS;
 
@@ -44,25 +49,6 @@ std::u32string label(const id3::Reader& reader, std::string_view name) {
     return std::u32string(id3::codePoints(s, scratch));
 }
 
-// What reading gives, in short: the error's kind and message, or the frames read.
-std::string outcome(const std::function<id3::Reader()>& read) {
-    try {
-        const id3::Reader reader = read();
-        std::ostringstream out;
-        out << (reader.header() ? reader.header()->majorVersion : 0);
-        for (const auto& f : reader.allFrames()) out << " " << f.id << "/" << f.rawData.size();
-        return out.str();
-    } catch (const id3::Id3Error& e) {
-        return std::string("Id3Error: ") + e.what();
-    } catch (const id3::FileAccessError& e) {
-        return std::string("FileAccessError: ") + e.what();
-    } catch (const id3::InflateError& e) {
-        return std::string("InflateError: ") + e.what();
-    } catch (const id3::DecodeError& e) {
-        return std::string("DecodeError: ") + e.what();
-    }
-}
-
 TEST(PeerCorpus, EveryFileGivesATagOrAReaderErrorAlikeFromPathAndStream) {
     ASSERT_TRUE(std::filesystem::is_directory(kCorpus))
         << "peer corpus not found at " << kCorpus
@@ -70,14 +56,28 @@ TEST(PeerCorpus, EveryFileGivesATagOrAReaderErrorAlikeFromPathAndStream) {
     const auto files = corpusFiles();
     ASSERT_GE(files.size(), 80u);
     for (const auto& path : files) {
-        const std::string fromPath = outcome([&] { return id3::Reader(path); });
-        const std::string fromStream = outcome([&] {
+        const std::string fromPath = outcomeOf([&] { return id3::Reader(path); });
+        const std::string fromStream = outcomeOf([&] {
             std::ifstream stream(path, std::ios::binary);
             return id3::Reader(stream);
         });
         EXPECT_EQ(fromPath, fromStream) << path;
         EXPECT_EQ(fromPath.find("FileAccessError"), std::string::npos) << path;
     }
+}
+
+TEST(FrameData, PeerCorpusFilesAreAnsweredAsByAFullReader) {
+    ASSERT_TRUE(std::filesystem::is_directory(kCorpus)) << kCorpus;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        tunewright::test::expectSameAnswers(
+            tunewright::test::readPath(entry.path(), id3::FrameData::All),
+            tunewright::test::readPath(entry.path(), id3::FrameData::ValuesOnly));
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 struct Expected {
@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The error's class, where reading stopped, and its message.
 struct ExpectedError {
     const char* file;
     std::string outcome;
@@ -162,27 +163,28 @@ struct ExpectedError {
 class ManifestErrors : public testing::TestWithParam<ExpectedError> {};
 
 TEST_P(ManifestErrors, AreReported) {
-    EXPECT_EQ(outcome([&] { return id3::Reader(corpusFile(GetParam().file)); }),
+    EXPECT_EQ(outcomeOf([&] { return id3::Reader(corpusFile(GetParam().file)); }),
               GetParam().outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PeerCorpus, ManifestErrors,
     testing::Values(
-        ExpectedError{"mutagen/almostempty.mpc", "Id3Error: Unsupported major version: 32"},
+        ExpectedError{"mutagen/almostempty.mpc", "Id3Error@10: Unsupported major version: 32"},
         ExpectedError{"taglib-history/id3v2-invalid-version.mp3",
-                      "Id3Error: Unsupported major version: 255"},
+                      "Id3Error@10: Unsupported major version: 255"},
         // The extended-header flag is set but no extended header follows.
         ExpectedError{"mutagen/issue_21.id3",
-                      "Id3Error: Long read (rev4ehdata): (177367598 > 242)"},
-        // Data-length indicator flag on a frame of size 1.
+                      "Id3Error@14: Long read (rev4ehdata): (177367598 > 242)"},
+        // Data-length indicator flag on a frame of size 1: its four bytes are read first.
         ExpectedError{"taglib/broken-tenc.id3",
-                      "Id3Error: Frame too small for its flag fields (TENC): (1 < 4)"},
-        // The tag's declared size runs 1024 bytes past the end of the file.
-        ExpectedError{"taglib/compressed_id3_frame.mp3", "Id3Error: Short read (rev4id): (0 < 4)"},
+                      "Id3Error@24: Frame too small for its flag fields (TENC): (1 < 4)"},
+        // The tag's declared size runs 1024 bytes past the end of the file (4088 bytes).
+        ExpectedError{"taglib/compressed_id3_frame.mp3",
+                      "Id3Error@4088: Short read (rev4id): (0 < 4)"},
         // Frame unsynchronisation is recorded, not undone: the stuffed UTF-16 has an odd length.
         ExpectedError{"taglib/unsynch24.id3",
-                      "DecodeError: Frame TIT2: UTF-16 text of odd length (7 bytes)"}),
+                      "DecodeError@28: Frame TIT2: UTF-16 text of odd length (7 bytes)"}),
     [](const auto& info) {
         std::string name = std::filesystem::path(info.param.file).stem().string();
         for (char& c : name)

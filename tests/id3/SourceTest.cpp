@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "Readings.h"
 #include "TagBytes.h"
+#include "TempDir.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
 
@@ -18,30 +20,13 @@ std::size_t openDescriptors() {
                       std::filesystem::directory_iterator()));
 }
 
-// Every frame's id, raw data and value, or the error message.
-std::string summary(const std::function<id3::Reader()>& read) {
-    try {
-        const id3::Reader reader = read();
-        std::ostringstream out;
-        if (reader.header())
-            out << "v" << reader.header()->majorVersion << "." << reader.header()->revision;
-        else
-            out << "no tag";
-        for (const auto& f : reader.allFrames())
-            out << " " << f.id << ":" << f.rawData.size() << ":" << f.value.has_value();
-        return out.str();
-    } catch (const id3::Error& e) {
-        return std::string("error: ") + e.what();
-    }
-}
-
 class BothSources : public testing::TestWithParam<std::string> {};
 
 TEST_P(BothSources, GiveTheSameResult) {
     const std::string& data = GetParam();
     const TempFile file(data);
-    const std::string fromFile = summary([&] { return id3::Reader(file.path()); });
-    EXPECT_EQ(fromFile, summary([&] { return readStream(data); }));
+    const std::string fromFile = outcomeOf([&] { return id3::Reader(file.path()); });
+    EXPECT_EQ(fromFile, outcomeOf([&] { return readStream(data); }));
     EXPECT_NE(fromFile, "");
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 
+#include "Readings.h"
 #include "TagBytes.h"
+#include "TempDir.h"
 #include "tools/TagJson.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 using tagdump::Json;
 
 namespace {

@@ -4,12 +4,13 @@
 #include <random>
 #include <sstream>
 
+#include "Readings.h"
 #include "TagBytes.h"
 #include "id3/Errors.h"
 #include "id3/StreamSource.h"
 #include "id3/TagStream.h"
 
-using tagbytes::bytes;
+using tunewright::test::bytes;
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The ID3v2 header, its flags and the extended headers.
 #include <gtest/gtest.h>
 
+#include "Readings.h"
 #include "TagBytes.h"
 
-using namespace tagbytes;
+using namespace tunewright::test;
 
 namespace {
 

@@ -1,16 +1,10 @@
 #include "TagBytes.h"
 
-#include <stdlib.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-#include "id3/Errors.h"
-
-namespace tagbytes {
+namespace tunewright::test {
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
@@ -63,8 +57,10 @@ std::string v1(const V1Fields& f) {
         out.resize(length, '\0');
         return out;
     };
+    const std::string comment =
+        f.track == 0 ? field(f.comment, 30) : field(f.comment, 28) + bytes({0, f.track});
     return "TAG" + field(f.title, 30) + field(f.artist, 30) + field(f.album, 30) +
-           field(f.year, 4) + field(f.comment, 30) + static_cast<char>(f.genre);
+           field(f.year, 4) + comment + static_cast<char>(f.genre);
 }
 
 std::string zlib(const std::string& data) {
@@ -77,34 +73,25 @@ std::string zlib(const std::string& data) {
     return out;
 }
 
-id3::Reader readStream(const std::string& data) {
-    std::istringstream stream(data);
-    return id3::Reader(stream);
-}
-
-std::string errorOf(const std::string& data) {
-    try {
-        readStream(data);
-    } catch (const id3::Error& e) {
-        return e.what();
+std::string unsynchronise(const std::string& data) {
+    std::string out;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        out += data[i];
+        if (data[i] != '\xFF') continue;
+        const bool last = i + 1 == data.size();
+        if (last || data[i + 1] == '\0' || static_cast<unsigned char>(data[i + 1]) >= 0xE0)
+            out += '\0';
     }
-    return "(no error)";
+    return out;
 }
 
-TempFile::TempFile(const std::string& data) {
-    std::string name = (std::filesystem::temp_directory_path() / "tunewright-id3-XXXXXX").string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw std::runtime_error("cannot create a temporary file");
-    ::close(fd);
-    path_ = name;
-    std::ofstream out(path_, std::ios::binary);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out) throw std::runtime_error("cannot write " + path_.string());
+std::string audio(std::size_t size) {
+    std::string frame = "\xFF\xFB\x90\x64";
+    frame.resize(kAudioFrameSize, '\0');
+    std::string all;
+    while (all.size() < size) all += frame;
+    all.resize(size);
+    return all;
 }
 
-TempFile::~TempFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-}
-
-}  // namespace tagbytes
+}  // namespace tunewright::test
