@@ -43,8 +43,18 @@ ico_frame() {
     identify -format '%w %p\n' "$source/app/audio-x-generic.ico" | awk -v s="$1" '$1 == s { print $2 }'
 }
 
-# Every program in bin/ has its manual page in section 1: gzipped without a name or time stamp
-# (so that it builds reproducibly), and rendered by man without a warning.
+# A gzip file as Debian wants it: without a file name or time stamp, so that it builds
+# reproducibly.
+check_gzip() {
+    local file=$1 prefix=$2
+    gzip -t "$file" || fail "$prefix: $file is not a gzip file"
+    # Header bytes 3 to 7: the flags (no file name) and the modification time, all zero.
+    [ "$(od -A n -t x1 -j 3 -N 5 "$file" | tr -d ' ')" = 0000000000 ] ||
+        fail "$prefix: $file carries a file name or a time stamp"
+}
+
+# Every program in bin/ has its manual page in section 1, gzipped and rendered by man without a
+# warning.
 check_man_pages() {
     local root=$1 prefix=$2
     local program name page warnings
@@ -55,14 +65,12 @@ check_man_pages() {
             fail "$prefix: no manual page share/man/man1/$name.1.gz"
             continue
         fi
-        gzip -t "$page" || fail "$prefix: $name.1.gz is not a gzip file"
-        # Header bytes 3 to 7: the flags (no file name) and the modification time, all zero.
-        [ "$(od -A n -t x1 -j 3 -N 5 "$page" | tr -d ' ')" = 0000000000 ] ||
-            fail "$prefix: $name.1.gz carries a file name or a time stamp"
-        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$scratch/page.txt") ||
-            fail "$prefix: man cannot render $name.1.gz"
+        check_gzip "$page" "$prefix"
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 \
+            >"$scratch/page.txt") || fail "$prefix: man cannot render $name.1.gz"
         [ -z "$warnings" ] || fail "$prefix: man warns about $name.1.gz: $warnings"
-        grep -q "^ *$name  *- " "$scratch/page.txt" || fail "$prefix: $name.1.gz has no NAME line for $name"
+        grep -q "^ *$name  *- " "$scratch/page.txt" ||
+            fail "$prefix: $name.1.gz has no NAME line for $name"
     done
 }
 
@@ -89,12 +97,19 @@ check_tree() {
 
     local copyright=$root/share/doc/tunewright/copyright
     if [ -f "$copyright" ]; then
-        head -n 1 "$copyright" |
-            grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        local format='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+        head -n 1 "$copyright" | grep -qxF "$format" ||
             fail "$prefix: the copyright file is not in the machine-readable format"
-        grep -qxF 'License: Expat' "$copyright" || fail "$prefix: the copyright file names no MIT licence"
+        grep -qxF 'License: Expat' "$copyright" ||
+            fail "$prefix: the copyright file names no MIT licence"
     else
         fail "$prefix: no share/doc/tunewright/copyright"
+    fi
+    local changelog=$root/share/doc/tunewright/changelog.gz
+    if [ -f "$changelog" ]; then
+        check_gzip "$changelog" "$prefix"
+    else
+        fail "$prefix: no share/doc/tunewright/changelog.gz"
     fi
 
     check_man_pages "$root" "$prefix"
