@@ -102,8 +102,8 @@ TEST_F(StartupTest, MainWindowGetsTheIconFromTheWorkingDirectory) {
     EXPECT_TRUE(log.messages().empty());
 }
 
-// What the working directory may hold instead of a usable icon: nothing, an empty file, or a
-// file that is no ICO.
+// What a folder may hold instead of a usable icon: nothing, an empty file, or a file that is no
+// ICO.
 const char* const kNoUsableIcon[] = {nullptr, "", "not an icon at all"};
 
 std::string describe(const char* iconContent) {
