@@ -1,13 +1,12 @@
 #include "Startup.h"
 
-#include "AppIcon.h"
 #include "MyMiniFrame.h"
 
-MyMiniFrame* openMainWindow() {
+MyMiniFrame* openMainWindow(const IconSources& icons) {
     auto* frame = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright");
-    const wxIconBundle icons = loadIcon(kIconFile);
-    if (!icons.IsEmpty()) {
-        frame->SetIcons(icons);
+    const wxIconBundle bundle = findWindowIcons(icons);
+    if (!bundle.IsEmpty()) {
+        frame->SetIcons(bundle);
     }
     return frame;
 }

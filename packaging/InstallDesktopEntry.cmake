@@ -26,7 +26,7 @@ endfunction()
 
 install_dir_path(bindir "${TUNEWRIGHT_BINDIR}")
 install_dir_path(applications "${TUNEWRIGHT_APPLICATIONS_DIR}")
-desktop_exec_argument(TUNEWRIGHT_LAUNCHER "${bindir}/tunewright")
+desktop_exec_argument(TUNEWRIGHT_PROGRAM "${bindir}/tunewright")
 configure_file("${TUNEWRIGHT_DESKTOP_TEMPLATE}" "${TUNEWRIGHT_DESKTOP_STAGING}/tunewright.desktop"
     @ONLY)
 file(INSTALL "${TUNEWRIGHT_DESKTOP_STAGING}/tunewright.desktop" DESTINATION "${applications}")

@@ -1,25 +1,32 @@
-# Shared by the scripts: installing what the build and the tests need on a fresh Debian 12.
-# shellcheck shell=bash
+# Shared by the scripts: installing what they need on a fresh Debian 12, and the Release build.
+# shellcheck shell=bash disable=SC2034 # (the lists are used by the scripts that source it)
 
-# Debian packages the project needs to build, run and test.
-TUNEWRIGHT_PACKAGES=(
+# Debian packages that building and running the program needs (./scripts/run).
+PROGRAM_PACKAGES=(
     cmake g++ make pkg-config
     libwxgtk3.2-dev libpcre2-dev zlib1g-dev nlohmann-json3-dev
+)
+
+# What building and checking the Debian package needs besides (./scripts/package).
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
+
+# What the tests, the benchmarks, the fuzzer and the screenshots need besides (./scripts/test).
+TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool imagemagick
-    desktop-file-utils dpkg-dev file x11-utils
+    xvfb xauth xdotool x11-utils imagemagick
+    desktop-file-utils man-db clang-format
 )
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# Installs every package of the list that is not installed yet (and nothing when all are).
+# Installs every package named that is not installed yet (and nothing when all are).
 install_packages() {
     local missing=()
     local pkg
-    for pkg in "${TUNEWRIGHT_PACKAGES[@]}" "$@"; do
+    for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
         fi
@@ -32,8 +39,21 @@ install_packages() {
     fi
 }
 
-# Configures and builds the Release build in build/.
-build_release() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# Builds the program alone in build/. A new build/ is configured without the tests and the
+# benchmarks, so that GoogleTest and Google Benchmark are not needed; one that ./scripts/test
+# configured keeps them (only the program is built either way).
+build_program() {
+    local options=(-DCMAKE_BUILD_TYPE=Release)
+    if [ ! -f build/CMakeCache.txt ]; then
+        options+=(-DTUNEWRIGHT_TESTS=OFF -DTUNEWRIGHT_BENCH=OFF)
+    fi
+    cmake -S . -B build "${options[@]}"
+    cmake --build build -j"$(nproc)" --target tunewright
+}
+
+# Builds everything in build/: the programs, the tests and the benchmarks. Arguments are passed
+# to cmake's configure step.
+build_all() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTUNEWRIGHT_TESTS=ON -DTUNEWRIGHT_BENCH=ON "$@"
     cmake --build build -j"$(nproc)"
 }

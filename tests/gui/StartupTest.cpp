@@ -1,6 +1,9 @@
-// Start-up: the main window, its icon from the working directory, and the About box's content.
+// Start-up: the main window, its icon (from the working directory, else the installed one), and
+// the About box's content.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/imagbmp.h>
+#include <wx/image.h>
 #include <wx/log.h>
 
 #include <cstdint>
@@ -14,10 +17,10 @@
 #include "Startup.h"
 #include "TempDir.h"
 
-namespace {
-
 using tunewright::test::readFile;
 using tunewright::test::TempDir;
+
+namespace {
 
 // Collects every message logged while it is installed.
 class LogRecorder : public wxLog {
@@ -60,42 +63,96 @@ std::set<int> iconSizes(const wxTopLevelWindow& window) {
     return sizes;
 }
 
+// Writes an ICO holding one square image of `size` px, an icon told apart from the program's.
+void writeIcon(const std::string& path, int size) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) {
+        wxImage::AddHandler(new wxICOHandler);
+    }
+    wxImage image(size, size);
+    image.SetRGB(wxRect(0, 0, size, size), 0x2f, 0x5d, 0x8a);
+    ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_ICO)) << path;
+}
+
 class StartupTest : public testing::Test {
   protected:
     void TearDown() override { closeAllWindows(); }
 
-    // Starts the program's main window in `dir` and returns it once it is on the screen.
-    MyMiniFrame* startIn(const TempDir& dir) {
+    // Starts the program's main window in `dir` with the icon sources `icons` and returns it
+    // once it is on the screen.
+    MyMiniFrame* startIn(const TempDir& dir, const IconSources& icons) {
         WorkingDirectory cwd(dir.root());
-        MyMiniFrame* frame = openMainWindow();
+        MyMiniFrame* frame = openMainWindow(icons);
         EXPECT_TRUE(waitUntil([&] { return frame->IsShownOnScreen(); }));
         return frame;
     }
 
+    // The program's sources, with the installed ICO in `installed` and no icon theme, so that
+    // what is installed on this machine plays no part.
+    IconSources sources() const { return {kIconFile, installed.path(kIconFile), ""}; }
+
     TempDir dir;
+    TempDir installed;
     LogRecorder log;
 };
 
 TEST_F(StartupTest, MainWindowGetsTheIconFromTheWorkingDirectory) {
     std::filesystem::copy_file(TUNEWRIGHT_ICON_PATH, dir.path(kIconFile));
-    MyMiniFrame* frame = startIn(dir);
+    writeIcon(installed.path(kIconFile), 24);
+    MyMiniFrame* frame = startIn(dir, sources());
     EXPECT_EQ(frame->GetTitle(), "Tunewright");
     EXPECT_EQ(frame->GetParent(), nullptr);
     EXPECT_EQ(iconSizes(*frame), (std::set<int>{16, 32, 48}));
     EXPECT_TRUE(log.messages().empty());
 }
 
-TEST_F(StartupTest, MissingOrDamagedIconLeavesTheWindowWithoutIconAndSaysNothing) {
-    for (const char* content : {static_cast<const char*>(nullptr), "", "not an icon at all"}) {
-        SCOPED_TRACE(content ? "icon file holds '" + std::string(content) + "'" : "no icon file");
-        std::filesystem::remove(dir.path(kIconFile));
-        if (content) dir.file(kIconFile, content);
+// What a folder may hold instead of a usable icon: nothing, an empty file, or a file that is no
+// ICO.
+const char* const kNoUsableIcon[] = {nullptr, "", "not an icon at all"};
 
-        MyMiniFrame* frame = startIn(dir);
-        EXPECT_TRUE(frame->GetIcons().IsEmpty());
+std::string describe(const char* iconContent) {
+    return iconContent ? "icon file holds '" + std::string(iconContent) + "'" : "no icon file";
+}
+
+void placeIcon(const TempDir& dir, const char* content) {
+    std::filesystem::remove(dir.path(kIconFile));
+    if (content) dir.file(kIconFile, content);
+}
+
+TEST_F(StartupTest, WithoutAUsableIconInTheWorkingDirectoryTheInstalledOneIsTaken) {
+    writeIcon(installed.path(kIconFile), 24);
+    for (const char* content : kNoUsableIcon) {
+        SCOPED_TRACE(describe(content));
+        placeIcon(dir, content);
+
+        MyMiniFrame* frame = startIn(dir, sources());
+        EXPECT_EQ(iconSizes(*frame), (std::set<int>{24}));
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Ready");
         EXPECT_TRUE(log.messages().empty()) << log.messages().front();
         closeAllWindows();
+    }
+}
+
+TEST_F(StartupTest, WithoutAnyIconTheWindowRunsWithoutOneAndSaysNothing) {
+    // The theme name is one no icon theme has: the lookup itself must stay silent.
+    const IconSources noTheme = sources();
+    const IconSources unknownThemeIcon = {kIconFile, installed.path(kIconFile),
+                                          "tunewright-test-no-such-icon"};
+    for (const char* installedContent : kNoUsableIcon) {
+        for (const char* content : kNoUsableIcon) {
+            for (const IconSources* icons : {&noTheme, &unknownThemeIcon}) {
+                SCOPED_TRACE("installed " + describe(installedContent) + ", working directory " +
+                             describe(content) + ", theme icon '" + icons->themeName.ToStdString() +
+                             "'");
+                placeIcon(installed, installedContent);
+                placeIcon(dir, content);
+
+                MyMiniFrame* frame = startIn(dir, *icons);
+                EXPECT_TRUE(frame->GetIcons().IsEmpty());
+                EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Ready");
+                EXPECT_TRUE(log.messages().empty()) << log.messages().front();
+                closeAllWindows();
+            }
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR, checks the installed tree, and starts the installed
-# launcher from another working directory on the X display ($DISPLAY): its window must appear,
-# run in the folder that holds the icon, and carry that icon.
+# program from another working directory on the X display ($DISPLAY): its window must appear,
+# run in that directory, carry its icon, and write a playlist typed as a relative path there.
 #
 # Usage: install_test.sh <cmake> <build folder> <source folder>
 set -euo pipefail
@@ -43,14 +43,76 @@ ico_frame() {
     identify -format '%w %p\n' "$source/app/audio-x-generic.ico" | awk -v s="$1" '$1 == s { print $2 }'
 }
 
+# A gzip file as Debian wants it: without a file name or time stamp, so that it builds
+# reproducibly.
+check_gzip() {
+    local file=$1 prefix=$2
+    gzip -t "$file" || fail "$prefix: $file is not a gzip file"
+    # Header bytes 3 to 7: the flags (no file name) and the modification time, all zero.
+    [ "$(od -A n -t x1 -j 3 -N 5 "$file" | tr -d ' ')" = 0000000000 ] ||
+        fail "$prefix: $file carries a file name or a time stamp"
+}
+
+# Every program in bin/ has its manual page in section 1, gzipped and rendered by man without a
+# warning.
+check_man_pages() {
+    local root=$1 prefix=$2
+    local program name page warnings
+    for program in "$root"/bin/*; do
+        name=$(basename "$program")
+        page=$root/share/man/man1/$name.1.gz
+        if [ ! -f "$page" ]; then
+            fail "$prefix: no manual page share/man/man1/$name.1.gz"
+            continue
+        fi
+        check_gzip "$page" "$prefix"
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 \
+            >"$scratch/page.txt") || fail "$prefix: man cannot render $name.1.gz"
+        [ -z "$warnings" ] || fail "$prefix: man warns about $name.1.gz: $warnings"
+        grep -q "^ *$name  *- " "$scratch/page.txt" ||
+            fail "$prefix: $name.1.gz has no NAME line for $name"
+    done
+}
+
 check_tree() {
     local root=$1 prefix=$2 exec_line=$3
     local desktop=$root/share/applications/tunewright.desktop
 
-    [ -x "$root/libexec/tunewright/tunewright" ] || fail "$prefix: no program in libexec/tunewright"
-    [ -x "$root/bin/tunewright" ] || fail "$prefix: no launcher bin/tunewright"
+    # The programs themselves, not launchers.
+    local program
+    for program in tunewright tunewright-tagdump; do
+        if [ ! -x "$root/bin/$program" ]; then
+            fail "$prefix: no program bin/$program"
+        elif [ "$(head -c 4 "$root/bin/$program")" != $'\x7fELF' ]; then
+            fail "$prefix: bin/$program is not an executable program"
+        fi
+    done
+    [ ! -e "$root/libexec" ] || fail "$prefix: libexec/ is installed, nothing belongs there"
+    if ! { "$root/bin/tunewright-tagdump" --help >"$scratch/tagdump.out" 2>&1 &&
+        grep -q FILE "$scratch/tagdump.out"; }; then
+        fail "$prefix: bin/tunewright-tagdump --help: $(cat "$scratch/tagdump.out")"
+    fi
     cmp -s "$source/app/audio-x-generic.ico" "$root/share/tunewright/audio-x-generic.ico" ||
         fail "$prefix: share/tunewright/audio-x-generic.ico is not the program's icon"
+
+    local copyright=$root/share/doc/tunewright/copyright
+    if [ -f "$copyright" ]; then
+        local format='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+        head -n 1 "$copyright" | grep -qxF "$format" ||
+            fail "$prefix: the copyright file is not in the machine-readable format"
+        grep -qxF 'License: Expat' "$copyright" ||
+            fail "$prefix: the copyright file names no MIT licence"
+    else
+        fail "$prefix: no share/doc/tunewright/copyright"
+    fi
+    local changelog=$root/share/doc/tunewright/changelog.gz
+    if [ -f "$changelog" ]; then
+        check_gzip "$changelog" "$prefix"
+    else
+        fail "$prefix: no share/doc/tunewright/changelog.gz"
+    fi
+
+    check_man_pages "$root" "$prefix"
 
     if [ -f "$desktop" ]; then
         local report
@@ -87,12 +149,16 @@ check_tree() {
     fi
 }
 
-# Starts the launcher from an unrelated working directory and checks the window.
+# Starts the installed program from an unrelated working directory, as a terminal would, and
+# checks its window. The icon comes from the installed tree: the working directory has none,
+# and the tree's share/ is on the data path the desktop hands to the program.
 check_start() {
     local root=$1
     local elsewhere=$scratch/elsewhere
-    mkdir -p "$elsewhere"
-    (cd "$elsewhere" && exec "$root/bin/tunewright") >"$scratch/program.log" 2>&1 &
+    mkdir -p "$elsewhere/music"
+    : >"$elsewhere/music/song.mp3"
+    (cd "$elsewhere" && XDG_DATA_DIRS="$root/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
+        exec "$root/bin/tunewright") >"$scratch/program.log" 2>&1 &
     program_pid=$!
 
     # Up to 30 s for the window to appear.
@@ -105,20 +171,37 @@ check_start() {
         sleep 0.2
     done
     if [ -z "$window" ]; then
-        fail "the installed launcher showed no window 'Tunewright'; its output:"
+        fail "the installed program showed no window 'Tunewright'; its output:"
         cat "$scratch/program.log" >&2
         return
     fi
 
-    # The launcher replaces itself with the program, so the window's process is the one started.
     local cwd
     cwd=$(readlink "/proc/$program_pid/cwd")
-    [ "$cwd" = "$root/share/tunewright" ] ||
-        fail "the program runs in '$cwd', not in the folder of its icon"
+    [ "$cwd" = "$elsewhere" ] || fail "the program runs in '$cwd', not where it was started"
 
     local icon
     icon=$(xprop -id "$window" _NET_WM_ICON)
     grep -qF 'Icon (48 x 48)' <<<"$icon" || fail "the window has no 48 px icon: $icon"
+
+    # Relative paths typed into the window mean what they mean in the starting shell. Focus
+    # starts in the directories; Tab moves on to "Browse", the output file's text box, its
+    # browse button and "OK".
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 20 music
+    xdotool key Tab Tab
+    xdotool type --delay 20 my.m3u
+    xdotool key Tab Tab space
+    for _ in $(seq 50); do
+        [ -s "$elsewhere/my.m3u" ] && break
+        sleep 0.2
+    done
+    if [ -f "$elsewhere/my.m3u" ]; then
+        [ "$(cat "$elsewhere/my.m3u")" = music/song.mp3 ] ||
+            fail "the playlist holds '$(cat "$elsewhere/my.m3u")', not 'music/song.mp3'"
+    else
+        fail "no playlist my.m3u in the working directory; there: $(ls -A "$elsewhere")"
+    fi
 
     kill -TERM "$program_pid"
     wait "$program_pid" 2>/dev/null || true
@@ -141,4 +224,4 @@ if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1
 fi
-echo "Installed tree and installed launcher: all checks passed"
+echo "Installed tree and installed program: all checks passed"
