@@ -16,6 +16,7 @@
 #include "AboutInfo.h"
 #include "OptionsFrame.h"
 #include "PlaylistRun.h"
+#include "SemicolonList.h"
 #include "WindowFit.h"
 #include "WxUtf8.h"
 
@@ -165,7 +166,9 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
         return;
     }
     tunewright::PlaylistRequest request;
-    request.directoriesText = toUtf8(txtDirs->GetValue());
+    const std::string directories = toUtf8(txtDirs->GetValue());
+    const std::vector<std::string_view> roots = tunewright::cutAtSemicolons(directories);
+    request.roots.assign(roots.begin(), roots.end());
     request.outputPath = toUtf8(*filename);
     request.search = toSearchSettings(GetSearchValues());
 

@@ -6,7 +6,6 @@
 #include "DirectoryWalk.h"
 #include "FilterStep.h"
 #include "PlaylistWriter.h"
-#include "SemicolonList.h"
 #include "TagFields.h"
 
 namespace tunewright {
@@ -70,8 +69,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
     PlaylistWriter writer(request.outputPath);
     PlaylistCollector collector(writer, progress, filter ? &*filter : nullptr);
     DirectoryWalk walk;
-    for (std::string_view root : cutAtSemicolons(request.directoriesText))
-        walk.walk(root, collector);
+    for (const std::string& root : request.roots) walk.walk(root, collector);
     writer.close();
     return collector.summary();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "RunErrors.h"
 #include "SearchSettings.h"
@@ -12,8 +13,11 @@ namespace tunewright {
 
 // What the "OK" handler hands to a run, taken from the main window.
 struct PlaylistRequest {
-    std::string directoriesText;  // directory paths separated by ';', used exactly as typed
-    std::string outputPath;       // the playlist file to create or truncate
+    // The directories to walk, in order, each used exactly as given: not trimmed, and an empty
+    // one walks nothing. The window cuts its directories text at every ';' (cutAtSemicolons); a
+    // command line gives one root per argument, so there a root may hold a ';'.
+    std::vector<std::string> roots;
+    std::string outputPath;  // the playlist file to create or truncate
     SearchSettings search;
 };
 
@@ -41,8 +45,8 @@ struct RunSummary {
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range
 
 // Runs the whole request; throws a RunError when the playlist could not be fully written. The
-// caller decides whether to run at all: with an empty directories text the run walks nothing but
-// still creates an empty playlist.
+// caller decides whether to run at all: with no roots, or only empty ones, the run walks nothing
+// but still writes an empty playlist.
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 
 // The status line after a run that completed: "Wrote file to <path>", followed by a short note

@@ -52,7 +52,7 @@ class FilteredRun : public ::testing::Test {
     // The lines of the playlist, sorted: these tests care which files pass, not the walk order.
     Lines runWith(const SearchSettings& search, RunSummary* summary = nullptr) {
         CountingProgress progress;
-        const RunSummary s = runPlaylist({tree.path("music"), out, search}, progress);
+        const RunSummary s = runPlaylist({{tree.path("music")}, out, search}, progress);
         if (summary) *summary = s;
         Lines lines;
         std::istringstream text(readFile(out));
@@ -107,7 +107,7 @@ TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
         settings({{TagField::Album, "Equals", "x"}, {TagField::Artist, "Is Not", "Queen;a("}});
     CountingProgress progress;
     try {
-        runPlaylist({tree.path("music"), out, search}, progress);
+        runPlaylist({{tree.path("music")}, out, search}, progress);
         FAIL() << "no error";
     } catch (const InvalidPatternError& e) {
         EXPECT_STREQ(e.what(),
