@@ -108,4 +108,16 @@ bool DirectoryWalk::listDirectory(FileVisitor& visitor) {
     return true;
 }
 
+bool walkRoots(const std::vector<std::string>& roots, FileVisitor& visitor) {
+    DirectoryWalk walk;
+    bool anyRoot = false;
+    bool anyListed = false;
+    for (const std::string& root : roots) {
+        if (root.empty()) continue;
+        anyRoot = true;
+        anyListed |= walk.walk(root, visitor);
+    }
+    return anyListed || !anyRoot;
+}
+
 }  // namespace tunewright

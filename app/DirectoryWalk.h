@@ -57,4 +57,8 @@ class DirectoryWalk {
     std::vector<PendingLevel> levels_;  // one per directory whose subdirectories are pending
 };
 
+// Walks each root in order with one DirectoryWalk; an empty root asks for nothing. Returns false
+// when there was a non-empty root and not one of them could be listed: nothing was walked.
+bool walkRoots(const std::vector<std::string>& roots, FileVisitor& visitor);
+
 }  // namespace tunewright

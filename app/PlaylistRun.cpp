@@ -1,5 +1,6 @@
 #include "PlaylistRun.h"
 
+#include <cstring>
 #include <optional>
 
 #include "AudioPath.h"
@@ -38,9 +39,16 @@ class PlaylistCollector : public FileVisitor {
         ++summary_.linesWritten;
     }
 
+    void directoryUnreadable(const std::string& path, int error) override {
+        if (summary_.foldersUnreadable++ > 0) return;
+        summary_.firstUnreadableFolder = path;
+        summary_.firstUnreadableFolderError = error;
+    }
+
     RunSummary summary() const {
         RunSummary summary = summary_;
         if (filter_) {
+            summary.filesUnopenable = filter_->filesUnopenable();
             summary.tagsUnreadable = filter_->tagsUnreadable();
             summary.filesUndecided = filter_->filesUndecided();
             summary.undecidedPattern = filter_->undecidedPattern();
@@ -60,6 +68,18 @@ std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
+// "/music/Beatels (No such file or directory)"
+std::string unreadableFolder(const RunSummary& summary) {
+    return summary.firstUnreadableFolder + " (" +
+           std::strerror(summary.firstUnreadableFolderError) + ")";
+}
+
+// Not one root could be listed: the first one's reason.
+DirectoriesUnreadableError noRootReadable(const RunSummary& summary) {
+    return DirectoriesUnreadableError("Cannot read " + summary.firstUnreadableFolder + ": " +
+                                      std::strerror(summary.firstUnreadableFolderError));
+}
+
 }  // namespace
 
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
@@ -68,14 +88,20 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
     if (anyComparisonSet(request.search)) filter.emplace(request.search);
     PlaylistWriter writer(request.outputPath);
     PlaylistCollector collector(writer, progress, filter ? &*filter : nullptr);
-    DirectoryWalk walk;
-    for (const std::string& root : request.roots) walk.walk(root, collector);
+    if (!walkRoots(request.roots, collector)) throw noRootReadable(collector.summary());
     writer.close();
     return collector.summary();
 }
 
 std::string completionMessage(const RunSummary& summary, const std::string& outputPath) {
     std::string message = "Wrote file to " + outputPath;
+    if (summary.foldersUnreadable == 1)
+        message += "; could not read 1 folder: " + unreadableFolder(summary);
+    if (summary.foldersUnreadable > 1)
+        message += "; could not read " + std::to_string(summary.foldersUnreadable) +
+                   " folders, the first: " + unreadableFolder(summary);
+    if (summary.filesUnopenable > 0)
+        message += "; could not open " + countOf(summary.filesUnopenable, "file", "files");
     if (summary.pathsWithLineBreaks > 0)
         message += "; left out " + countOf(summary.pathsWithLineBreaks, "path", "paths") +
                    " holding a line break";

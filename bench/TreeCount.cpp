@@ -20,8 +20,7 @@ class Counter : public tunewright::FileVisitor {
 
 TreeCount countTree(const std::vector<std::string>& roots) {
     Counter counter;
-    tunewright::DirectoryWalk walk;
-    for (const std::string& root : roots) walk.walk(root, counter);
+    tunewright::walkRoots(roots, counter);
     return counter.count;
 }
 

@@ -73,8 +73,9 @@ TEST_F(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
     EXPECT_EQ(summary.filesVisited, 9u);
     EXPECT_EQ(summary.filesSelected, 8u);
     EXPECT_EQ(summary.linesWritten, 3u);
-    EXPECT_EQ(summary.tagsUnreadable, 3u);
-    EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out);
+    EXPECT_EQ(summary.tagsUnreadable, 2u);
+    EXPECT_EQ(summary.filesUnopenable, 1u);  // the link to nothing
+    EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out + "; could not open 1 file");
 }
 
 TEST_F(FilteredRun, CombinesFieldsAndComparisons) {
@@ -125,7 +126,8 @@ TEST_F(FilteredRun, LeavesOutAndReportsFilesAPatternCannotDecide) {
     EXPECT_EQ(summary.filesUndecided, 1u);
     EXPECT_EQ(completionMessage(summary, out),
               "Wrote file to " + out +
-                  "; left out 1 file: Artist pattern '(a+)+x' was too complex to match");
+                  "; could not open 1 file; left out 1 file: Artist pattern '(a+)+x' was too "
+                  "complex to match");
 }
 
 }  // namespace
