@@ -1,6 +1,7 @@
 #include "PlaylistRun.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "AudioPath.h"
@@ -28,7 +29,7 @@ class PlaylistCollector : public FileVisitor {
         ++summary_.filesVisited;
         if (++count_ >= kCounterWrap) count_ = 0;
         progress_.fileVisited(count_);
-        if (!isAudioPath(path)) return;
+        if (!isAudioPath(path) || writer_.isOwnTemporary(path)) return;
         ++summary_.filesSelected;
         if (filter_ && !filter_->accepts(path)) return;
         if (holdsLineBreak(path)) {
@@ -80,21 +81,45 @@ DirectoriesUnreadableError noRootReadable(const RunSummary& summary) {
                                       std::strerror(summary.firstUnreadableFolderError));
 }
 
+// Inside a catch block: the exception being handled, which is not a RunError, as one. The writer,
+// if it was opened, says what became of the playlist.
+[[noreturn]] void rethrowAsRunError(const PlaylistTarget& output, const PlaylistWriter* writer) {
+    std::string reason;
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "an unknown error";
+    }
+    if (writer) throw writer->failure(reason);
+    throw PlaylistCreateError("Cannot write " + output.name() + ": " + reason);
+}
+
 }  // namespace
 
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
-    // Patterns are checked before the playlist is opened, so a bad one leaves the file as it was.
-    std::optional<FilterStep> filter;
-    if (anyComparisonSet(request.search)) filter.emplace(request.search);
-    PlaylistWriter writer(request.outputPath);
-    PlaylistCollector collector(writer, progress, filter ? &*filter : nullptr);
-    if (!walkRoots(request.roots, collector)) throw noRootReadable(collector.summary());
-    writer.close();
-    return collector.summary();
+    std::optional<PlaylistWriter> writer;  // out here so that a failure can say what it left
+    try {
+        // Patterns are checked before the playlist is opened, so a bad one leaves it as it was.
+        std::optional<FilterStep> filter;
+        if (anyComparisonSet(request.search)) filter.emplace(request.search);
+        writer.emplace(request.output);
+        PlaylistCollector collector(*writer, progress, filter ? &*filter : nullptr);
+        if (!walkRoots(request.roots, collector)) throw noRootReadable(collector.summary());
+        writer->commit();
+        return collector.summary();
+    } catch (const RunError&) {
+        throw;
+    } catch (...) {
+        rethrowAsRunError(request.output, writer ? &*writer : nullptr);
+    }
 }
 
-std::string completionMessage(const RunSummary& summary, const std::string& outputPath) {
-    std::string message = "Wrote file to " + outputPath;
+std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output) {
+    std::string message = "Wrote file to " + output.name();
     if (summary.foldersUnreadable == 1)
         message += "; could not read 1 folder: " + unreadableFolder(summary);
     if (summary.foldersUnreadable > 1)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlaylistTarget.h"
 #include "RunErrors.h"
 #include "SearchSettings.h"
 
@@ -17,7 +18,8 @@ struct PlaylistRequest {
     // one walks nothing. The window cuts its directories text at every ';' (cutAtSemicolons); a
     // command line gives one root per argument, so there a root may hold a ';'.
     std::vector<std::string> roots;
-    std::string outputPath;  // the playlist file to create or truncate
+    // The playlist: a file, created or replaced once the run is complete, or standard output.
+    PlaylistTarget output;
     SearchSettings search;
 };
 
@@ -51,19 +53,24 @@ struct RunSummary {
 
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range
 
-// Runs the whole request; throws a RunError when the playlist could not be fully written, and
-// DirectoriesUnreadableError when there were non-empty roots and not one could be listed. The
-// caller decides whether to run at all: with no roots, or only empty ones, the run walks nothing
-// but still writes an empty playlist.
+// Runs the whole request. Throws only RunErrors: InvalidPatternError and PlaylistCreateError
+// before anything is walked; DirectoriesUnreadableError when there were non-empty roots and not
+// one could be listed; PlaylistWriteError when writing failed, or when the run stopped on any
+// other failure (an allocation failure: "out of memory"). After any of these an existing
+// playlist file is as it was, unless it is written in place (a FIFO, a device, standard output,
+// or a file in a folder that takes no new file; see PlaylistFile.h). The caller decides whether
+// to run at all: with no roots, or only empty ones, the run walks nothing but still writes an
+// empty playlist.
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 
-// The status line after a run that completed: "Wrote file to <path>", followed by a short note
+// The status line after a run that completed: "Wrote file to <path>" ("Wrote file to standard
+// output"), followed by a short note
 // for each thing the user should know about, in this order:
 //   "; could not read 1 folder: /music/Beatels (No such file or directory)"
 //   "; could not read 3 folders, the first: /music/Beatels (No such file or directory)"
 //   "; could not open 2 files"
 //   "; left out 2 paths holding a line break"
 //   "; left out 1 file: Artist pattern '(a+)+x' was too complex to match"
-std::string completionMessage(const RunSummary& summary, const std::string& outputPath);
+std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output);
 
 }  // namespace tunewright

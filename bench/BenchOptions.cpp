@@ -41,7 +41,7 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
             options.directoriesText = value(i, arg);
             haveDirs = true;
         } else if (arg == "--out") {
-            options.request.outputPath = value(i, arg);
+            options.request.output = value(i, arg);
             haveOut = true;
         } else if (arg == "--gui") {
             options.gui = true;

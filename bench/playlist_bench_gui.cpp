@@ -47,7 +47,7 @@ void enterRequest(MyMiniFrame& frame, const bench::BenchOptions& options) {
     controlNamed<wxTextCtrl>(frame, "txtDirs").ChangeValue(fromUtf8(options.directoriesText));
 
     auto& picker = controlNamed<wxFilePickerCtrl>(frame, "fbb");
-    const wxString output = fromUtf8(request.outputPath);
+    const wxString output = fromUtf8(request.output.path());
     picker.SetPath(output);
     wxFileDirPickerEvent changed(wxEVT_FILEPICKER_CHANGED, &picker, picker.GetId(), output);
     picker.GetEventHandler()->ProcessEvent(changed);
@@ -96,7 +96,7 @@ int runBenchmark(const bench::BenchOptions& options) {
                 const bench::TreeCount count = bench::countTree(options.request.roots);
                 result.filesVisited = count.filesVisited;
                 result.filesSelected = count.filesSelected;
-                result.linesWritten = countLines(options.request.outputPath);
+                result.linesWritten = countLines(options.request.output.path());
                 std::cout << bench::reportLine(result) << std::endl;
                 exitCode = 0;
             }

@@ -89,18 +89,20 @@ TEST(PlaylistRun, RelativeEntriesGiveRelativePaths) {
     EXPECT_EQ(readFile(tree.path("out.m3u")), relative + "/live.mp3s/cover.jpg\n");
 }
 
-TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelected) {
+TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelectedAndItExisted) {
     TempDir tree;
     tree.file("music/a.mp3");
     run({tree.path("music")}, tree.path("music/list.m3u"));
     EXPECT_EQ(readFile(tree.path("music/list.m3u")), tree.path("music/a.mp3") + "\n");
 
-    const std::string selectedName = tree.path("music/list.mp3.m3u");
-    run({tree.path("music")}, selectedName);
-    std::string lines = readFile(selectedName);
-    EXPECT_TRUE(lines == linesOf({tree.path("music/a.mp3"), selectedName}) ||
-                lines == linesOf({selectedName, tree.path("music/a.mp3")}))
-        << lines;
+    // A folder name holding ".mp3" selects the playlist's path. The new playlist takes its place
+    // only at the end, so the first run does not meet it; the next one meets the old one.
+    const std::string selected = tree.path("music/live.mp3s/list.m3u");
+    tree.directory("music/live.mp3s");
+    run({tree.path("music")}, selected);
+    EXPECT_EQ(readFile(selected), tree.path("music/a.mp3") + "\n");
+    run({tree.path("music")}, selected);
+    EXPECT_EQ(readFile(selected), linesOf({tree.path("music/a.mp3"), selected}));
 }
 
 TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {
