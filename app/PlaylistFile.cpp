@@ -88,6 +88,12 @@ void PlaylistFile::openFile(const std::string& path, TemporaryFile::Kind tempora
         if (S_ISDIR(old.st_mode)) throwCreateError(EISDIR);
         if (!S_ISREG(old.st_mode)) return openInPlace(finalPath_, Way::Device, O_NONBLOCK);
         oldPlaylistExists_ = true;
+        // A playlist the process may not write is not replaced either.
+        if (::faccessat(AT_FDCWD, finalPath_.c_str(), W_OK, AT_EACCESS) != 0)
+            throwCreateError(errno);
+        // A replacement would be the process's own file: another user's is written in place.
+        if (old.st_uid != ::geteuid() && ::geteuid() != 0)
+            return openInPlace(finalPath_, Way::InPlace, 0);
     } else if (errno != ENOENT) {
         throwCreateError(errno);
     } else if (lastComponent(finalPath_).empty()) {

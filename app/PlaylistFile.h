@@ -2,10 +2,13 @@
 // that a run that fails or is interrupted leaves the old playlist exactly as it was.
 //
 // - A regular file, or a new one, is written as a temporary file in the same folder (see
-//   TemporaryFile) with the old file's mode, and renamed over it by commit(). A symbolic link is
-//   followed: its target is replaced and the link kept.
-// - Where that folder takes no new file but the existing file is writable, the file is written
-//   in place; it is truncated only when the first bytes are written.
+//   TemporaryFile) with the old file's mode (and owner and group, where the process may give
+//   them), and renamed over it by commit(). A symbolic link is followed: its target is replaced
+//   and the link kept. An existing file that the process may not write is refused, as it was
+//   when it was written in place.
+// - Where that folder takes no new file, or the existing file belongs to another user (which a
+//   process other than root cannot give a new file), a writable existing file is written in
+//   place; it is truncated only when the first bytes are written.
 // - Anything that is not a regular file (a FIFO, a device) is written in place and never
 //   replaced. It is opened without blocking, so a FIFO without a reader fails at once ("No such
 //   device or address"); once open, writing blocks as usual.

@@ -195,8 +195,8 @@ TEST(PlaylistTarget, StandardOutput) {
     EXPECT_EQ(PlaylistTarget("-").name(), "-") << "\"-\" names a file";
 }
 
-// As root, a child held to the permissions; as anyone, a folder without write permission.
-TEST(PlaylistTarget, AFolderThatTakesNoNewFileHasItsPlaylistWrittenInPlace) {
+// Each case in a child held to the permissions, even as root.
+TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing) {
     TempDir tree;
     tree.file("music/a.mp3");
     const std::string line = tree.path("music/a.mp3") + "\n";
@@ -204,18 +204,31 @@ TEST(PlaylistTarget, AFolderThatTakesNoNewFileHasItsPlaylistWrittenInPlace) {
     const struct {
         const char* name;
         std::vector<std::string> roots;
-        mode_t playlistMode;
+        mode_t folderMode, playlistMode;
         std::string status;  // '%' for the playlist's path
         std::string left;    // the playlist's bytes afterwards
     } cases[] = {
-        {"a writable playlist", {tree.path("music")}, 0644, "Wrote file to %", line},
-        {"a run that can read no root",
+        {"a folder that takes no new file: in place",
+         {tree.path("music")},
+         0555,
+         0644,
+         "Wrote file to %",
+         line},
+        {"in place, by a run that can read no root",
          {tree.path("Beatels")},
+         0555,
          0644,
          "Cannot read " + tree.path("Beatels") + ": No such file or directory",
          "old\n"},
-        {"a playlist that is not writable",
+        {"a playlist that is not writable, in such a folder",
          {tree.path("music")},
+         0555,
+         0444,
+         "Cannot write %: Permission denied",
+         "old\n"},
+        {"a playlist that is not writable, in a writable folder",
+         {tree.path("music")},
+         0755,
          0444,
          "Cannot write %: Permission denied",
          "old\n"},
@@ -223,7 +236,7 @@ TEST(PlaylistTarget, AFolderThatTakesNoNewFileHasItsPlaylistWrittenInPlace) {
     for (const auto& c : cases) {
         tree.file("lists/list.m3u", "old\n");
         chmod(playlist.c_str(), c.playlistMode);
-        chmod(tree.path("lists").c_str(), 0555);
+        chmod(tree.path("lists").c_str(), c.folderMode);
         const ChildOutcome outcome = inChild([&] {
             dropPermissionOverrides();
             return statusOf(c.roots, playlist);
@@ -236,7 +249,7 @@ TEST(PlaylistTarget, AFolderThatTakesNoNewFileHasItsPlaylistWrittenInPlace) {
         EXPECT_EQ(readFile(playlist), c.left) << c.name;
         EXPECT_EQ(std::distance(fs::directory_iterator(tree.path("lists")), {}), 1) << c.name;
     }
-    // A new playlist in such a folder cannot be written at all.
+    // A new playlist in a folder that takes no new file cannot be written at all.
     chmod(tree.path("lists").c_str(), 0555);
     const ChildOutcome outcome = inChild([&] {
         dropPermissionOverrides();
@@ -244,6 +257,27 @@ TEST(PlaylistTarget, AFolderThatTakesNoNewFileHasItsPlaylistWrittenInPlace) {
     });
     chmod(tree.path("lists").c_str(), 0755);
     EXPECT_EQ(outcome.report, "Cannot write " + tree.path("lists/new.m3u") + ": Permission denied");
+}
+
+TEST(PlaylistTarget, AnotherUsersPlaylistIsWrittenInPlaceAndKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+    TempDir tree;
+    tree.file("music/a.mp3");
+    tree.file("lists/list.m3u", "old\n");
+    const std::string playlist = tree.path("lists/list.m3u");
+    chmod(tree.root().c_str(), 0755);
+    chmod(tree.path("lists").c_str(), 0777);
+    chmod(playlist.c_str(), 0666);
+    const ChildOutcome outcome = inChild([&] {
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+            return std::string("cannot become nobody");
+        return statusOf({tree.path("music")}, playlist);
+    });
+    EXPECT_EQ(outcome.report, "Wrote file to " + playlist);
+    EXPECT_EQ(readFile(playlist), tree.path("music/a.mp3") + "\n");
+    struct stat info;
+    ASSERT_EQ(stat(playlist.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
 }
 
 }  // namespace
