@@ -234,6 +234,7 @@ TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing)
          "old\n"},
     };
     for (const auto& c : cases) {
+        fs::remove(playlist);  // the last case may have left it write-protected
         tree.file("lists/list.m3u", "old\n");
         chmod(playlist.c_str(), c.playlistMode);
         chmod(tree.path("lists").c_str(), c.folderMode);
