@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -52,12 +53,12 @@ void appendPathComponent(std::string& path, std::string_view name) {
     path += name;
 }
 
-void DirectoryWalk::walk(std::string_view root, FileVisitor& visitor) {
+bool DirectoryWalk::walk(std::string_view root, FileVisitor& visitor) {
     levels_.clear();
     names_.clear();
-    if (root.empty()) return;
+    if (root.empty()) return false;
     path_.assign(root);
-    listDirectory(visitor);
+    const bool rootListed = listDirectory(visitor);
     // Depth first without recursion: the innermost level with names left is walked next.
     while (!levels_.empty()) {
         PendingLevel& level = levels_.back();
@@ -73,12 +74,17 @@ void DirectoryWalk::walk(std::string_view root, FileVisitor& visitor) {
         appendPathComponent(path_, std::string_view(name, nameLength));
         listDirectory(visitor);  // may add a level: `level` is not used after this
     }
+    return rootListed;
 }
 
-// Lists the directory at path_: visits its files and adds a level for its subdirectories.
-void DirectoryWalk::listDirectory(FileVisitor& visitor) {
+// Lists the directory at path_: visits its files and adds a level for its subdirectories. Returns
+// false, having told the visitor, when the directory cannot be listed.
+bool DirectoryWalk::listDirectory(FileVisitor& visitor) {
     const DirHandle dir(opendir(path_.c_str()));
-    if (!dir) return;
+    if (!dir) {
+        visitor.directoryUnreadable(path_, errno);
+        return false;
+    }
     const std::size_t directoryPathLength = path_.size();
     const std::size_t namesBegin = names_.size();
     while (const dirent* entry = readdir(dir.get())) {
@@ -99,6 +105,19 @@ void DirectoryWalk::listDirectory(FileVisitor& visitor) {
     path_.resize(directoryPathLength);
     if (names_.size() > namesBegin)
         levels_.push_back({directoryPathLength, namesBegin, namesBegin, names_.size()});
+    return true;
+}
+
+bool walkRoots(const std::vector<std::string>& roots, FileVisitor& visitor) {
+    DirectoryWalk walk;
+    bool anyRoot = false;
+    bool anyListed = false;
+    for (const std::string& root : roots) {
+        if (root.empty()) continue;
+        anyRoot = true;
+        anyListed |= walk.walk(root, visitor);
+    }
+    return anyListed || !anyRoot;
 }
 
 }  // namespace tunewright

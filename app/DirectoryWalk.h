@@ -15,6 +15,10 @@ class FileVisitor {
     // `path` is the directory's path joined with the file's name; it is valid only during the
     // call.
     virtual void fileVisited(const std::string& path) = 0;
+    // A directory that could not be listed, the root or one met in the tree, and the system's
+    // reason (an errno value, e.g. ENOENT, or ENOTDIR for a root that is a file). The walk goes
+    // on without it.
+    virtual void directoryUnreadable(const std::string& /*path*/, int /*error*/) {}
 };
 
 // Appends `name` to the directory path `path`, with a '/' between them unless the path is empty
@@ -27,13 +31,15 @@ void appendPathComponent(std::string& path, std::string_view name);
 // (following links when telling) are its files, visited in listing order; then its
 // subdirectories are walked in listing order, each completely. A link to a directory met inside
 // the tree is neither a file nor entered, so links cannot make the walk loop; a root that is such
-// a link is walked. A directory that cannot be listed, and an empty root, contribute nothing.
-// Entry types come from the listing: only links and entries of unknown type cost a stat.
+// a link is walked. A directory that cannot be listed contributes nothing and is reported to the
+// visitor; an empty root contributes nothing and is not reported. Entry types come from the
+// listing: only links and entries of unknown type cost a stat.
 class DirectoryWalk {
   public:
-    // Walks the tree rooted at `root`, used exactly as given. Exceptions thrown by the visitor
-    // end the walk and pass through.
-    void walk(std::string_view root, FileVisitor& visitor);
+    // Walks the tree rooted at `root`, used exactly as given. Returns whether the root itself
+    // could be listed (false for an empty root). Exceptions thrown by the visitor end the walk
+    // and pass through.
+    bool walk(std::string_view root, FileVisitor& visitor);
 
   private:
     // The subdirectories of one listed directory, still to be walked.
@@ -44,11 +50,15 @@ class DirectoryWalk {
         std::size_t namesEnd;             // offset in names_ just after this level's names
     };
 
-    void listDirectory(FileVisitor& visitor);
+    bool listDirectory(FileVisitor& visitor);
 
     std::string path_;                  // the directory being listed, then each entry's path
     std::string names_;                 // pending subdirectory names, each ended by a NUL
     std::vector<PendingLevel> levels_;  // one per directory whose subdirectories are pending
 };
+
+// Walks each root in order with one DirectoryWalk; an empty root asks for nothing. Returns false
+// when there was a non-empty root and not one of them could be listed: nothing was walked.
+bool walkRoots(const std::vector<std::string>& roots, FileVisitor& visitor);
 
 }  // namespace tunewright

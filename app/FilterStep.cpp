@@ -24,6 +24,9 @@ void FilterStep::readValues(const std::string& path) {
         for (const TagFieldInfo& field : kTagFields)
             if (filter_.isTested(field.field))
                 values_[index(field.field)] = reader.getValue(field.readerLabel);
+    } catch (const id3::FileAccessError&) {
+        for (auto& value : values_) value.reset();
+        ++filesUnopenable_;
     } catch (const id3::Error&) {
         for (auto& value : values_) value.reset();
         ++tagsUnreadable_;

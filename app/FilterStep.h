@@ -15,10 +15,13 @@ class FilterStep {
     explicit FilterStep(const SearchSettings& settings);
 
     // Reads the file's tag (only the values of tested fields) and answers CompID3. A tag that
-    // cannot be read is taken as no tag at all.
+    // cannot be read, or a file that cannot be opened, is taken as no tag at all.
     bool accepts(const std::string& path);
 
+    // Files whose tag could not be read: malformed, or not decodable.
     std::uint64_t tagsUnreadable() const { return tagsUnreadable_; }
+    // Files that could not be opened or read at all (gone, no permission, ...).
+    std::uint64_t filesUnopenable() const { return filesUnopenable_; }
     // Files refused because a match gave up at the limits, and the first pattern that did.
     std::uint64_t filesUndecided() const { return filesUndecided_; }
     const std::string& undecidedPattern() const { return undecidedPattern_; }
@@ -29,6 +32,7 @@ class FilterStep {
     TagFilter filter_;
     Id3Values values_;
     std::uint64_t tagsUnreadable_ = 0;
+    std::uint64_t filesUnopenable_ = 0;
     std::uint64_t filesUndecided_ = 0;
     std::string undecidedPattern_;
 };

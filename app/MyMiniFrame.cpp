@@ -16,6 +16,7 @@
 #include "AboutInfo.h"
 #include "OptionsFrame.h"
 #include "PlaylistRun.h"
+#include "SemicolonList.h"
 #include "WindowFit.h"
 #include "WxUtf8.h"
 
@@ -165,15 +166,17 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
         return;
     }
     tunewright::PlaylistRequest request;
-    request.directoriesText = toUtf8(txtDirs->GetValue());
-    request.outputPath = toUtf8(*filename);
+    const std::string directories = toUtf8(txtDirs->GetValue());
+    const std::vector<std::string_view> roots = tunewright::cutAtSemicolons(directories);
+    request.roots.assign(roots.begin(), roots.end());
+    request.output = toUtf8(*filename);
     request.search = toSearchSettings(GetSearchValues());
 
     GaugeProgress progress(*this);
     wxString status;
     try {
         const tunewright::RunSummary summary = tunewright::runPlaylist(request, progress);
-        status = wxString::FromUTF8(tunewright::completionMessage(summary, request.outputPath));
+        status = wxString::FromUTF8(tunewright::completionMessage(summary, request.output));
     } catch (const tunewright::RunError& e) {
         status = wxString::FromUTF8(e.what());
     }

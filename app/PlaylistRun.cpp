@@ -1,12 +1,13 @@
 #include "PlaylistRun.h"
 
+#include <cstring>
+#include <new>
 #include <optional>
 
 #include "AudioPath.h"
 #include "DirectoryWalk.h"
 #include "FilterStep.h"
 #include "PlaylistWriter.h"
-#include "SemicolonList.h"
 #include "TagFields.h"
 
 namespace tunewright {
@@ -28,7 +29,7 @@ class PlaylistCollector : public FileVisitor {
         ++summary_.filesVisited;
         if (++count_ >= kCounterWrap) count_ = 0;
         progress_.fileVisited(count_);
-        if (!isAudioPath(path)) return;
+        if (!isAudioPath(path) || writer_.isOwnTemporary(path)) return;
         ++summary_.filesSelected;
         if (filter_ && !filter_->accepts(path)) return;
         if (holdsLineBreak(path)) {
@@ -39,9 +40,16 @@ class PlaylistCollector : public FileVisitor {
         ++summary_.linesWritten;
     }
 
+    void directoryUnreadable(const std::string& path, int error) override {
+        if (summary_.foldersUnreadable++ > 0) return;
+        summary_.firstUnreadableFolder = path;
+        summary_.firstUnreadableFolderError = error;
+    }
+
     RunSummary summary() const {
         RunSummary summary = summary_;
         if (filter_) {
+            summary.filesUnopenable = filter_->filesUnopenable();
             summary.tagsUnreadable = filter_->tagsUnreadable();
             summary.filesUndecided = filter_->filesUndecided();
             summary.undecidedPattern = filter_->undecidedPattern();
@@ -61,23 +69,64 @@ std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
+// "/music/Beatels (No such file or directory)"
+std::string unreadableFolder(const RunSummary& summary) {
+    return summary.firstUnreadableFolder + " (" +
+           std::strerror(summary.firstUnreadableFolderError) + ")";
+}
+
+// Not one root could be listed: the first one's reason.
+DirectoriesUnreadableError noRootReadable(const RunSummary& summary) {
+    return DirectoriesUnreadableError("Cannot read " + summary.firstUnreadableFolder + ": " +
+                                      std::strerror(summary.firstUnreadableFolderError));
+}
+
+// Inside a catch block: the exception being handled, which is not a RunError, as one. The writer,
+// if it was opened, says what became of the playlist.
+[[noreturn]] void rethrowAsRunError(const PlaylistTarget& output, const PlaylistWriter* writer) {
+    std::string reason;
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "an unknown error";
+    }
+    if (writer) throw writer->failure(reason);
+    throw PlaylistCreateError("Cannot write " + output.name() + ": " + reason);
+}
+
 }  // namespace
 
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
-    // Patterns are checked before the playlist is opened, so a bad one leaves the file as it was.
-    std::optional<FilterStep> filter;
-    if (anyComparisonSet(request.search)) filter.emplace(request.search);
-    PlaylistWriter writer(request.outputPath);
-    PlaylistCollector collector(writer, progress, filter ? &*filter : nullptr);
-    DirectoryWalk walk;
-    for (std::string_view root : cutAtSemicolons(request.directoriesText))
-        walk.walk(root, collector);
-    writer.close();
-    return collector.summary();
+    std::optional<PlaylistWriter> writer;  // out here so that a failure can say what it left
+    try {
+        // Patterns are checked before the playlist is opened, so a bad one leaves it as it was.
+        std::optional<FilterStep> filter;
+        if (anyComparisonSet(request.search)) filter.emplace(request.search);
+        writer.emplace(request.output);
+        PlaylistCollector collector(*writer, progress, filter ? &*filter : nullptr);
+        if (!walkRoots(request.roots, collector)) throw noRootReadable(collector.summary());
+        writer->commit();
+        return collector.summary();
+    } catch (const RunError&) {
+        throw;
+    } catch (...) {
+        rethrowAsRunError(request.output, writer ? &*writer : nullptr);
+    }
 }
 
-std::string completionMessage(const RunSummary& summary, const std::string& outputPath) {
-    std::string message = "Wrote file to " + outputPath;
+std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output) {
+    std::string message = "Wrote file to " + output.name();
+    if (summary.foldersUnreadable == 1)
+        message += "; could not read 1 folder: " + unreadableFolder(summary);
+    if (summary.foldersUnreadable > 1)
+        message += "; could not read " + std::to_string(summary.foldersUnreadable) +
+                   " folders, the first: " + unreadableFolder(summary);
+    if (summary.filesUnopenable > 0)
+        message += "; could not open " + countOf(summary.filesUnopenable, "file", "files");
     if (summary.pathsWithLineBreaks > 0)
         message += "; left out " + countOf(summary.pathsWithLineBreaks, "path", "paths") +
                    " holding a line break";

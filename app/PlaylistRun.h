@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "PlaylistTarget.h"
 #include "RunErrors.h"
 #include "SearchSettings.h"
 
@@ -12,8 +14,12 @@ namespace tunewright {
 
 // What the "OK" handler hands to a run, taken from the main window.
 struct PlaylistRequest {
-    std::string directoriesText;  // directory paths separated by ';', used exactly as typed
-    std::string outputPath;       // the playlist file to create or truncate
+    // The directories to walk, in order, each used exactly as given: not trimmed, and an empty
+    // one walks nothing. The window cuts its directories text at every ';' (cutAtSemicolons); a
+    // command line gives one root per argument, so there a root may hold a ';'.
+    std::vector<std::string> roots;
+    // The playlist: a file, created or replaced once the run is complete, or standard output.
+    PlaylistTarget output;
     SearchSettings search;
 };
 
@@ -31,22 +37,40 @@ struct RunSummary {
     std::uint64_t filesSelected = 0;  // paths that passed the path test
     std::uint64_t linesWritten = 0;
     std::uint64_t pathsWithLineBreaks = 0;  // selected paths left out: they cannot be one line
+    // Directories that could not be listed, roots and subfolders alike (an empty root is not
+    // one), and the first of them with the system's reason (an errno value).
+    std::uint64_t foldersUnreadable = 0;
+    std::string firstUnreadableFolder;
+    int firstUnreadableFolderError = 0;
     // While a comparison is set:
-    std::uint64_t tagsUnreadable = 0;  // selected files whose tag could not be read: taken as
-                                       // having no tag
-    std::uint64_t filesUndecided = 0;  // files left out because a pattern hit the match limits
-    std::string undecidedPattern;      // the first such pattern, e.g. "Artist pattern '(a+)+b'"
+    std::uint64_t filesUnopenable = 0;  // selected files that could not be opened: taken as
+                                        // having no tag
+    std::uint64_t tagsUnreadable = 0;   // selected files whose tag could not be read: taken as
+                                        // having no tag
+    std::uint64_t filesUndecided = 0;   // files left out because a pattern hit the match limits
+    std::string undecidedPattern;       // the first such pattern, e.g. "Artist pattern '(a+)+b'"
 };
 
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range
 
-// Runs the whole request; throws a RunError when the playlist could not be fully written. The
-// caller decides whether to run at all: with an empty directories text the run walks nothing but
-// still creates an empty playlist.
+// Runs the whole request. Throws only RunErrors: InvalidPatternError and PlaylistCreateError
+// before anything is walked; DirectoriesUnreadableError when there were non-empty roots and not
+// one could be listed; PlaylistWriteError when writing failed, or when the run stopped on any
+// other failure (an allocation failure: "out of memory"). After any of these an existing
+// playlist file is as it was, unless it is written in place (a FIFO, a device, standard output,
+// or a file in a folder that takes no new file; see PlaylistFile.h). The caller decides whether
+// to run at all: with no roots, or only empty ones, the run walks nothing but still writes an
+// empty playlist.
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 
-// The status line after a run that completed: "Wrote file to <path>", followed by a short note
-// when something was left out that the user should know about.
-std::string completionMessage(const RunSummary& summary, const std::string& outputPath);
+// The status line after a run that completed: "Wrote file to <path>" ("Wrote file to standard
+// output"), followed by a short note
+// for each thing the user should know about, in this order:
+//   "; could not read 1 folder: /music/Beatels (No such file or directory)"
+//   "; could not read 3 folders, the first: /music/Beatels (No such file or directory)"
+//   "; could not open 2 files"
+//   "; left out 2 paths holding a line break"
+//   "; left out 1 file: Artist pattern '(a+)+x' was too complex to match"
+std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output);
 
 }  // namespace tunewright

@@ -1,12 +1,6 @@
 #include "PlaylistWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-
-#include "RunErrors.h"
 
 namespace tunewright {
 namespace {
@@ -15,15 +9,8 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
-PlaylistWriter::PlaylistWriter(std::string path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw PlaylistCreateError("Cannot write " + path_ + ": " + std::strerror(errno));
-    buffer_.resize(kBufferSize);
-}
-
-PlaylistWriter::~PlaylistWriter() {
-    if (fd_ >= 0) ::close(fd_);
-}
+PlaylistWriter::PlaylistWriter(const PlaylistTarget& target, TemporaryFile::Kind temporaries)
+    : file_(target, temporaries), buffer_(kBufferSize) {}
 
 void PlaylistWriter::writeLine(std::string_view path) {
     if (buffered_ + path.size() + 1 > buffer_.size()) {
@@ -35,33 +22,15 @@ void PlaylistWriter::writeLine(std::string_view path) {
     buffer_[buffered_++] = '\n';
 }
 
-void PlaylistWriter::close() {
-    if (fd_ < 0) return;
+void PlaylistWriter::commit() {
     flush();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throwWriteError(errno);
+    file_.commit();
 }
 
 void PlaylistWriter::flush() {
-    const char* data = buffer_.data();
-    std::size_t left = buffered_;
-    while (left > 0) {
-        const ssize_t written = ::write(fd_, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throwWriteError(errno);
-        }
-        if (written == 0) throwWriteError(EIO);
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (buffered_ == 0) return;
+    file_.write(std::string_view(buffer_.data(), buffered_));
     buffered_ = 0;
-}
-
-void PlaylistWriter::throwWriteError(int error) {
-    throw PlaylistWriteError("Error writing " + path_ + ": " + std::strerror(error) +
-                             "; the playlist is incomplete");
 }
 
 }  // namespace tunewright

@@ -1,33 +1,38 @@
-// The playlist file: one path per line, each ended by a line feed, written through a buffer.
+// The playlist: one path per line, each ended by a line feed, written through a buffer into a
+// PlaylistFile, which puts it in place when it is complete.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "PlaylistFile.h"
+
 namespace tunewright {
 
 class PlaylistWriter {
   public:
-    // Creates the file or truncates an existing one; throws PlaylistCreateError
+    // Opens the target (see PlaylistFile); throws PlaylistCreateError
     // "Cannot write <path>: <reason>".
-    explicit PlaylistWriter(std::string path);
-    // Closes the file if close() was not called; a failure at that point is not reported.
-    ~PlaylistWriter();
-    PlaylistWriter(const PlaylistWriter&) = delete;
-    PlaylistWriter& operator=(const PlaylistWriter&) = delete;
+    explicit PlaylistWriter(
+        const PlaylistTarget& target,
+        TemporaryFile::Kind temporaries = TemporaryFile::Kind::UnnamedWherePossible);
 
     // Writes the path, byte for byte, and a line feed. Throws PlaylistWriteError.
     void writeLine(std::string_view path);
-    // Writes what is buffered and closes the file. Throws PlaylistWriteError.
-    void close();
+    // Writes what is buffered and puts the playlist in place. Throws PlaylistWriteError. A
+    // writer destroyed without it leaves an old playlist as it was, unless it is written in
+    // place (see PlaylistFile).
+    void commit();
+
+    // See PlaylistFile.
+    PlaylistWriteError failure(const std::string& reason) const { return file_.failure(reason); }
+    bool isOwnTemporary(std::string_view path) const { return file_.isOwnTemporary(path); }
 
   private:
     void flush();
-    [[noreturn]] void throwWriteError(int error);
 
-    std::string path_;
-    int fd_ = -1;
+    PlaylistFile file_;
     std::vector<char> buffer_;
     std::size_t buffered_ = 0;
 };

@@ -25,6 +25,13 @@ class PlaylistWriteError : public RunError {
     using RunError::RunError;
 };
 
+// Not one of the run's non-empty roots could be listed: "Cannot read <first root>: <reason>".
+// Nothing was walked, and an existing playlist is left as it was.
+class DirectoriesUnreadableError : public RunError {
+  public:
+    using RunError::RunError;
+};
+
 // A pattern of a tested field is not a valid regular expression:
 // "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2", the offset counting
 // code points from the pattern's start. Found before the playlist file is opened, so nothing

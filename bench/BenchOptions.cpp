@@ -2,7 +2,9 @@
 
 #include <iostream>
 #include <string_view>
+#include <vector>
 
+#include "SemicolonList.h"
 #include "TagFields.h"
 
 namespace bench {
@@ -36,10 +38,10 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--dirs") {
-            options.request.directoriesText = value(i, arg);
+            options.directoriesText = value(i, arg);
             haveDirs = true;
         } else if (arg == "--out") {
-            options.request.outputPath = value(i, arg);
+            options.request.output = value(i, arg);
             haveOut = true;
         } else if (arg == "--gui") {
             options.gui = true;
@@ -51,9 +53,12 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
         }
     }
     // The "OK" handler runs nothing without an output path or with an empty directories text.
-    if (!haveDirs || options.request.directoriesText.empty())
+    if (!haveDirs || options.directoriesText.empty())
         throw UsageError("--dirs needs at least one directory");
     if (!haveOut) throw UsageError("--out is required");
+    const std::vector<std::string_view> roots =
+        tunewright::cutAtSemicolons(options.directoriesText);
+    options.request.roots.assign(roots.begin(), roots.end());
     return options;
 }
 

@@ -11,7 +11,8 @@
 namespace bench {
 
 struct BenchOptions {
-    tunewright::PlaylistRequest request;
+    std::string directoriesText;          // as typed into the main window
+    tunewright::PlaylistRequest request;  // its roots cut from directoriesText
     bool gui = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include "AudioPath.h"
 #include "DirectoryWalk.h"
-#include "SemicolonList.h"
 
 namespace bench {
 namespace {
@@ -19,11 +18,9 @@ class Counter : public tunewright::FileVisitor {
 
 }  // namespace
 
-TreeCount countTree(std::string_view directoriesText) {
+TreeCount countTree(const std::vector<std::string>& roots) {
     Counter counter;
-    tunewright::DirectoryWalk walk;
-    for (std::string_view root : tunewright::cutAtSemicolons(directoriesText))
-        walk.walk(root, counter);
+    tunewright::walkRoots(roots, counter);
     return counter.count;
 }
 

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -12,7 +13,7 @@ struct TreeCount {
     std::uint64_t filesSelected = 0;  // paths the run's path test selects
 };
 
-// Walks every directory of the directories text as the run does.
-TreeCount countTree(std::string_view directoriesText);
+// Walks every root as the run does.
+TreeCount countTree(const std::vector<std::string>& roots);
 
 }  // namespace bench

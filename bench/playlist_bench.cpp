@@ -40,7 +40,7 @@ bench::BenchResult runHeadless(const tunewright::PlaylistRequest& request) {
     result.linesWritten = summary.linesWritten;
     result.wallSeconds = wall.count();
     result.counter = progress.lastCount();
-    result.status = tunewright::completionMessage(summary, request.outputPath);
+    result.status = tunewright::completionMessage(summary, request.output);
     return result;
 }
 

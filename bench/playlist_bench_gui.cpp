@@ -42,11 +42,12 @@ Control& controlNamed(MyMiniFrame& frame, const char* name) {
 // Puts the request into the window: the directories text as if typed, the output path as if
 // chosen in the file entry (which reports the change to the window), the ten search strings as
 // the options window hands them back.
-void enterRequest(MyMiniFrame& frame, const tunewright::PlaylistRequest& request) {
-    controlNamed<wxTextCtrl>(frame, "txtDirs").ChangeValue(fromUtf8(request.directoriesText));
+void enterRequest(MyMiniFrame& frame, const bench::BenchOptions& options) {
+    const tunewright::PlaylistRequest& request = options.request;
+    controlNamed<wxTextCtrl>(frame, "txtDirs").ChangeValue(fromUtf8(options.directoriesText));
 
     auto& picker = controlNamed<wxFilePickerCtrl>(frame, "fbb");
-    const wxString output = fromUtf8(request.outputPath);
+    const wxString output = fromUtf8(request.output.path());
     picker.SetPath(output);
     wxFileDirPickerEvent changed(wxEVT_FILEPICKER_CHANGED, &picker, picker.GetId(), output);
     picker.GetEventHandler()->ProcessEvent(changed);
@@ -61,9 +62,9 @@ std::uint64_t countLines(const std::string& path) {
     return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
 }
 
-bench::BenchResult runInWindow(const tunewright::PlaylistRequest& request) {
+bench::BenchResult runInWindow(const bench::BenchOptions& options) {
     auto* frame = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright");
-    enterRequest(*frame, request);
+    enterRequest(*frame, options);
     wxTheApp->Yield(true);  // let the window map and paint before the run starts
 
     wxCommandEvent ok(wxEVT_BUTTON, ID_MAKE_M3U);
@@ -87,15 +88,15 @@ int runBenchmark(const bench::BenchOptions& options) {
     int exitCode = 1;
     wxTheApp->CallAfter([&] {
         try {
-            bench::BenchResult result = runInWindow(options.request);
+            bench::BenchResult result = runInWindow(options);
             // The status line says whether the run completed; an error message replaces it.
             if (!result.status.starts_with("Wrote file to ")) {
                 std::cerr << "playlist_bench: " << result.status << "\n";
             } else {
-                const bench::TreeCount count = bench::countTree(options.request.directoriesText);
+                const bench::TreeCount count = bench::countTree(options.request.roots);
                 result.filesVisited = count.filesVisited;
                 result.filesSelected = count.filesSelected;
-                result.linesWritten = countLines(options.request.outputPath);
+                result.linesWritten = countLines(options.request.output.path());
                 std::cout << bench::reportLine(result) << std::endl;
                 exitCode = 0;
             }

@@ -4,11 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "DirectoryWalk.h"
 #include "TempDir.h"
 
@@ -20,13 +24,29 @@ namespace {
 using test::TempDir;
 using Paths = std::vector<std::string>;
 
+// One directory the walk could not list: its path and the system's reason.
+struct Unreadable {
+    std::string path;
+    int error;
+    bool operator==(const Unreadable&) const = default;
+};
+using Unreadables = std::vector<Unreadable>;
+
+void PrintTo(const Unreadable& u, std::ostream* out) {
+    *out << u.path << " (" << std::strerror(u.error) << ")";
+}
+
 class RecordingVisitor : public FileVisitor {
   public:
     void fileVisited(const std::string& path) override {
         paths.push_back(path);
         if (onVisit) onVisit(path);
     }
+    void directoryUnreadable(const std::string& path, int error) override {
+        unreadable.push_back({path, error});
+    }
     Paths paths;
+    Unreadables unreadable;
     std::function<void(const std::string&)> onVisit;
 };
 
@@ -101,13 +121,28 @@ TEST(DirectoryWalk, KeepsTheRootAsGiven) {
     EXPECT_EQ(walkOf(relative), Paths{relative + "/sub/song.mp3"});
 }
 
-TEST(DirectoryWalk, RootsThatNameNoDirectoryContributeNothing) {
+TEST(DirectoryWalk, RootsThatNameNoDirectoryContributeNothingAndAreReported) {
     TempDir tree;
     tree.file("song.mp3");
-    EXPECT_EQ(walkOf(""), Paths{});
-    EXPECT_EQ(walkOf(tree.path("song.mp3")), Paths{});
-    EXPECT_EQ(walkOf(tree.path("missing")), Paths{});
-    EXPECT_EQ(walkOf(tree.path("song.mp3/")), Paths{});
+    tree.link("dangling", "missing");
+    tree.link("loop", "loop");
+    const struct {
+        std::string root;
+        Unreadables reported;
+    } cases[] = {
+        {"", {}},  // silent: nothing was asked for
+        {tree.path("song.mp3"), {{tree.path("song.mp3"), ENOTDIR}}},
+        {tree.path("song.mp3/"), {{tree.path("song.mp3/"), ENOTDIR}}},
+        {tree.path("missing"), {{tree.path("missing"), ENOENT}}},
+        {tree.path("dangling"), {{tree.path("dangling"), ENOENT}}},
+        {tree.path("loop"), {{tree.path("loop"), ELOOP}}},
+    };
+    for (const auto& c : cases) {
+        RecordingVisitor visitor;
+        EXPECT_FALSE(DirectoryWalk().walk(c.root, visitor)) << c.root;
+        EXPECT_EQ(visitor.paths, Paths{}) << c.root;
+        EXPECT_EQ(visitor.unreadable, c.reported) << c.root;
+    }
 }
 
 TEST(DirectoryWalk, EntersNoLinkToADirectoryInsideTheTree) {
@@ -144,8 +179,32 @@ TEST(DirectoryWalk, SurvivesEntriesThatVanishDuringTheWalk) {
     visitor.onVisit = [&](const std::string& path) {
         if (path == tree.path("music/a.mp3")) fs::remove_all(tree.path("music/sub"));
     };
-    DirectoryWalk().walk(tree.path("music"), visitor);
+    EXPECT_TRUE(DirectoryWalk().walk(tree.path("music"), visitor));
     EXPECT_EQ(visitor.paths, (Paths{tree.path("music/a.mp3"), tree.path("music/kept/b.mp3")}));
+    // The subfolder was in the listing, so its loss is reported; its own subfolder was never met.
+    EXPECT_EQ(visitor.unreadable, (Unreadables{{tree.path("music/sub"), ENOENT}}));
+}
+
+TEST(DirectoryWalk, ReportsASubfolderWithoutReadPermission) {
+    TempDir tree;
+    tree.file("music/a.mp3");
+    tree.file("music/locked/b.mp3");
+    tree.file("music/open/c.mp3");
+    ASSERT_EQ(chmod(tree.path("music/locked").c_str(), 0), 0);
+    // In a child that, even as root, is held to the folder's permissions.
+    const test::ChildOutcome outcome = test::inChild([&] {
+        test::dropPermissionOverrides();
+        RecordingVisitor visitor;
+        DirectoryWalk().walk(tree.path("music"), visitor);
+        std::sort(visitor.paths.begin(), visitor.paths.end());
+        std::ostringstream report;
+        for (const std::string& path : visitor.paths) report << path << "\n";
+        for (const Unreadable& u : visitor.unreadable) PrintTo(u, &report);
+        return report.str();
+    });
+    chmod(tree.path("music/locked").c_str(), 0755);
+    EXPECT_EQ(outcome.report, tree.path("music/a.mp3") + "\n" + tree.path("music/open/c.mp3") +
+                                  "\n" + tree.path("music/locked") + " (Permission denied)");
 }
 
 TEST(DirectoryWalk, WalksDeepTrees) {

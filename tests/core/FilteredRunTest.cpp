@@ -52,7 +52,7 @@ class FilteredRun : public ::testing::Test {
     // The lines of the playlist, sorted: these tests care which files pass, not the walk order.
     Lines runWith(const SearchSettings& search, RunSummary* summary = nullptr) {
         CountingProgress progress;
-        const RunSummary s = runPlaylist({tree.path("music"), out, search}, progress);
+        const RunSummary s = runPlaylist({{tree.path("music")}, out, search}, progress);
         if (summary) *summary = s;
         Lines lines;
         std::istringstream text(readFile(out));
@@ -73,8 +73,9 @@ TEST_F(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
     EXPECT_EQ(summary.filesVisited, 9u);
     EXPECT_EQ(summary.filesSelected, 8u);
     EXPECT_EQ(summary.linesWritten, 3u);
-    EXPECT_EQ(summary.tagsUnreadable, 3u);
-    EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out);
+    EXPECT_EQ(summary.tagsUnreadable, 2u);
+    EXPECT_EQ(summary.filesUnopenable, 1u);  // the link to nothing
+    EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out + "; could not open 1 file");
 }
 
 TEST_F(FilteredRun, CombinesFieldsAndComparisons) {
@@ -107,7 +108,7 @@ TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
         settings({{TagField::Album, "Equals", "x"}, {TagField::Artist, "Is Not", "Queen;a("}});
     CountingProgress progress;
     try {
-        runPlaylist({tree.path("music"), out, search}, progress);
+        runPlaylist({{tree.path("music")}, out, search}, progress);
         FAIL() << "no error";
     } catch (const InvalidPatternError& e) {
         EXPECT_STREQ(e.what(),
@@ -125,7 +126,8 @@ TEST_F(FilteredRun, LeavesOutAndReportsFilesAPatternCannotDecide) {
     EXPECT_EQ(summary.filesUndecided, 1u);
     EXPECT_EQ(completionMessage(summary, out),
               "Wrote file to " + out +
-                  "; left out 1 file: Artist pattern '(a+)+x' was too complex to match");
+                  "; could not open 1 file; left out 1 file: Artist pattern '(a+)+x' was too "
+                  "complex to match");
 }
 
 }  // namespace

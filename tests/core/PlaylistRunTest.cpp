@@ -25,9 +25,11 @@ class RecordingProgress : public RunProgress {
     std::vector<int> counts;
 };
 
-RunSummary run(const std::string& directories, const std::string& output) {
+using Roots = std::vector<std::string>;
+
+RunSummary run(const Roots& roots, const std::string& output) {
     RecordingProgress progress;
-    return runPlaylist({directories, output, {}}, progress);
+    return runPlaylist({roots, output, {}}, progress);
 }
 
 std::string linesOf(const std::vector<std::string>& paths) {
@@ -43,7 +45,7 @@ TEST(PlaylistRun, WritesSelectedPathsOneLineEachWithLineFeeds) {
     tree.file("music/cover.jpg");
     const std::string out = tree.path("out.m3u");
 
-    const RunSummary summary = run(tree.path("music"), out);
+    const RunSummary summary = run({tree.path("music")}, out);
     EXPECT_EQ(readFile(out), tree.path("music/song.mp3") + "\n");
     EXPECT_EQ(summary.filesVisited, 3u);
     EXPECT_EQ(summary.filesSelected, 1u);
@@ -55,7 +57,7 @@ TEST(PlaylistRun, AnEmptyResultTruncatesToAnEmptyFile) {
     TempDir tree;
     tree.file("music/cover.jpg");
     tree.file("out.m3u", "old content\n");
-    run(tree.path("music"), tree.path("out.m3u"));
+    run({tree.path("music")}, tree.path("out.m3u"));
     EXPECT_EQ(readFile(tree.path("out.m3u")), "");
 }
 
@@ -66,31 +68,41 @@ TEST(PlaylistRun, WalksEveryEntryInOrderAsTyped) {
     const std::string out = tree.path("out.m3u");
 
     // The empty entry walks nothing; the overlapping entry writes its files again.
-    run(tree.path("b") + ";;" + tree.path("a/") + ";" + tree.path("b/sub"), out);
+    run({tree.path("b"), "", tree.path("a/"), tree.path("b/sub")}, out);
     EXPECT_EQ(readFile(out), linesOf({tree.path("b/sub/two.mp3"), tree.path("a/one.mp3"),
                                       tree.path("b/sub/two.mp3")}));
+}
+
+TEST(PlaylistRun, ARootMayHoldASemicolon) {
+    TempDir tree;
+    tree.file("a;b/one.mp3");
+    tree.file("a/two.mp3");
+    run({tree.path("a;b")}, tree.path("out.m3u"));
+    EXPECT_EQ(readFile(tree.path("out.m3u")), tree.path("a;b/one.mp3") + "\n");
 }
 
 TEST(PlaylistRun, RelativeEntriesGiveRelativePaths) {
     TempDir tree;
     tree.file("music/live.mp3s/cover.jpg");
     const std::string relative = fs::relative(tree.path("music"), fs::current_path()).string();
-    run(relative, tree.path("out.m3u"));
+    run({relative}, tree.path("out.m3u"));
     EXPECT_EQ(readFile(tree.path("out.m3u")), relative + "/live.mp3s/cover.jpg\n");
 }
 
-TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelected) {
+TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelectedAndItExisted) {
     TempDir tree;
     tree.file("music/a.mp3");
-    run(tree.path("music"), tree.path("music/list.m3u"));
+    run({tree.path("music")}, tree.path("music/list.m3u"));
     EXPECT_EQ(readFile(tree.path("music/list.m3u")), tree.path("music/a.mp3") + "\n");
 
-    const std::string selectedName = tree.path("music/list.mp3.m3u");
-    run(tree.path("music"), selectedName);
-    std::string lines = readFile(selectedName);
-    EXPECT_TRUE(lines == linesOf({tree.path("music/a.mp3"), selectedName}) ||
-                lines == linesOf({selectedName, tree.path("music/a.mp3")}))
-        << lines;
+    // A folder name holding ".mp3" selects the playlist's path. The new playlist takes its place
+    // only at the end, so the first run does not meet it; the next one meets the old one.
+    const std::string selected = tree.path("music/live.mp3s/list.m3u");
+    tree.directory("music/live.mp3s");
+    run({tree.path("music")}, selected);
+    EXPECT_EQ(readFile(selected), tree.path("music/a.mp3") + "\n");
+    run({tree.path("music")}, selected);
+    EXPECT_EQ(readFile(selected), linesOf({tree.path("music/a.mp3"), selected}));
 }
 
 TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {
@@ -101,7 +113,7 @@ TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {
     tree.file("music/good.mp3");
     const std::string out = tree.path("out.m3u");
 
-    const RunSummary summary = run(tree.path("music"), out);
+    const RunSummary summary = run({tree.path("music")}, out);
     EXPECT_EQ(readFile(out), tree.path("music/good.mp3") + "\n");
     EXPECT_EQ(summary.filesSelected, 3u);
     EXPECT_EQ(summary.pathsWithLineBreaks, 2u);
@@ -112,7 +124,7 @@ TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {
 TEST(PlaylistRun, WritesNamesThatAreNotUtf8ByteForByte) {
     TempDir tree;
     tree.file("music/caf\xe9.mp3");
-    run(tree.path("music"), tree.path("out.m3u"));
+    run({tree.path("music")}, tree.path("out.m3u"));
     EXPECT_EQ(readFile(tree.path("out.m3u")), tree.path("music/caf\xe9.mp3") + "\n");
 }
 
@@ -131,7 +143,7 @@ TEST(PlaylistRun, ReportsAPlaylistThatCannotBeCreatedAndWalksNothing) {
     for (const auto& c : cases) {
         RecordingProgress progress;
         try {
-            runPlaylist({tree.path("music"), c.output, {}}, progress);
+            runPlaylist({{tree.path("music")}, c.output, {}}, progress);
             ADD_FAILURE() << "no error for '" << c.output << "'";
         } catch (const PlaylistCreateError& e) {
             EXPECT_EQ(e.what(), c.message);
@@ -144,7 +156,7 @@ TEST(PlaylistRun, ReportsAWriteThatFails) {
     TempDir tree;
     tree.file("music/a.mp3");
     try {
-        run(tree.path("music"), "/dev/full");
+        run({tree.path("music")}, "/dev/full");
         FAIL() << "no error";
     } catch (const PlaylistWriteError& e) {
         EXPECT_STREQ(
@@ -166,7 +178,7 @@ TEST(PlaylistRun, CounterWrapsAtTheGaugeRangeAndWritesEveryLine) {
     const std::string out = tree.path("out.m3u");
 
     RecordingProgress progress;
-    const RunSummary summary = runPlaylist({music, out, {}}, progress);
+    const RunSummary summary = runPlaylist({{music}, out, {}}, progress);
     ASSERT_EQ(progress.counts.size(), static_cast<std::size_t>(files));
     for (int i = 0; i < kCounterWrap - 1; ++i) ASSERT_EQ(progress.counts[i], i + 1);
     EXPECT_EQ(progress.counts[kCounterWrap - 1], 0);  // the 50,000th file
@@ -183,7 +195,7 @@ TEST(PlaylistRun, CounterWrapsAtTheGaugeRangeAndWritesEveryLine) {
 
     // The next run starts counting again.
     RecordingProgress again;
-    runPlaylist({music, out, {}}, again);
+    runPlaylist({{music}, out, {}}, again);
     EXPECT_EQ(again.counts.front(), 1);
 }
 

@@ -1,0 +1,53 @@
+// A new file written in a folder that takes an existing file's place there only when it is
+// complete: the playlist's safe replacement.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "FileDescriptor.h"
+
+namespace tunewright {
+
+class TemporaryFile {
+  public:
+    enum class Kind {
+        // An unnamed file (O_TMPFILE), which no listing shows and which vanishes with its
+        // descriptor, even when the process is killed; a named one where the file system has
+        // no unnamed files (network shares).
+        UnnamedWherePossible,
+        // Always a named one; for tests of that fallback.
+        Named,
+    };
+
+    // Creates an empty file in `folder` with mode 0666 less the umask. A named one is called
+    // ".tunewright-" and 12 random letters and digits. Throws std::system_error with the
+    // system's reason when the folder takes no new file.
+    TemporaryFile(const std::string& folder, Kind kind);
+    // Removes the file unless it took its place.
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_.get(); }
+    // The named file's name in its folder; empty for an unnamed one.
+    const std::string& name() const { return name_; }
+
+    // Syncs the file to the disk, closes it and renames it to `target`, a path in the same
+    // folder, replacing what was there. Throws std::system_error; the file is then removed and
+    // `target` is as it was.
+    void replace(const std::string& target);
+
+  private:
+    void createNamed();
+    void linkUnnamed();
+
+    std::string folder_;
+    std::string name_;  // set for a named file and for an unnamed one once it was linked in
+    FileDescriptor fd_;
+};
+
+// The folder that holds `path`'s last component: "." for a bare name, "/" for "/name".
+std::string folderOf(std::string_view path);
+
+}  // namespace tunewright

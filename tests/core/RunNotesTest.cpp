@@ -1,0 +1,172 @@
+// The notes the status line adds after a run for folders that could not be read and selected
+// files that could not be opened, and the failure of a run that could read none of its roots.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "PlaylistRun.h"
+#include "SettingsBuilder.h"
+#include "TempDir.h"
+
+namespace tunewright {
+namespace {
+
+using namespace test;
+
+// Calls a hook on the first file the run visits, before the run looks at that file.
+class FirstVisitHook : public RunProgress {
+  public:
+    explicit FirstVisitHook(std::function<void()> hook) : hook_(std::move(hook)) {}
+    void fileVisited(int count) override {
+        if (count == 1 && hook_) hook_();
+    }
+
+  private:
+    std::function<void()> hook_;
+};
+
+// The library each case starts from.
+void buildLibrary(const TempDir& tree) {
+    tree.file("music/only.mp3");  // the one file of the root: the first visited
+    tree.file("music/sub/a.mp3");
+    tree.file("music/locked/b.mp3");
+    tree.file("file.mp3");
+    tree.file("tagged/locked.mp3");
+    tree.file("tagged/open.mp3");
+}
+
+// `text` with every '%' replaced by the tree's root.
+std::string inTree(const TempDir& tree, const std::string& text) {
+    std::string result;
+    for (char c : text) result += c == '%' ? tree.root() : std::string(1, c);
+    return result;
+}
+
+TEST(RunNotes, NameUnreadableFoldersAndUnopenableFiles) {
+    using Hook = std::function<void(const TempDir&)>;
+    const Hook removeFirstFile = [](const TempDir& tree) {
+        std::filesystem::remove(tree.path("music/only.mp3"));
+    };
+    const SearchSettings everyFile = settings({{TagField::Genre, "Equals", "None"}});
+    const struct {
+        const char* name;
+        std::vector<std::string> roots;  // '%' stands for the tree's root
+        SearchSettings search;
+        Hook prepare;     // in the child, before the run
+        Hook firstVisit;  // when the run meets its first file, before it looks at it
+        std::string notes;
+    } cases[] = {
+        {"a missing root",
+         {"%/Beatels", "%/music"},
+         {},
+         {},
+         {},
+         "; could not read 1 folder: %/Beatels (No such file or directory)"},
+        {"a root that is a file",
+         {"%/music", "%/file.mp3"},
+         {},
+         {},
+         {},
+         "; could not read 1 folder: %/file.mp3 (Not a directory)"},
+        {"a subfolder that vanished",
+         {"%/music"},
+         {},
+         {},
+         [](const TempDir& tree) { std::filesystem::remove_all(tree.path("music/sub")); },
+         "; could not read 1 folder: %/music/sub (No such file or directory)"},
+        {"a subfolder without read permission",
+         {"%/music"},
+         {},
+         [](const TempDir& tree) {
+             chmod(tree.path("music/locked").c_str(), 0);
+             dropPermissionOverrides();
+         },
+         {},
+         "; could not read 1 folder: %/music/locked (Permission denied)"},
+        {"several folders",
+         {"", "%/Beatels", "%/music", "", "%/file.mp3"},
+         {},
+         {},
+         {},
+         "; could not read 2 folders, the first: %/Beatels (No such file or directory)"},
+        {"only empty entries", {"", ""}, {}, {}, {}, ""},
+        {"a selected file that vanished, with a filter",
+         {"%/music"},
+         everyFile,
+         {},
+         removeFirstFile,
+         "; could not open 1 file"},
+        {"the same without a filter, which opens no file",
+         {"%/music"},
+         {},
+         {},
+         removeFirstFile,
+         ""},
+        {"selected files without read permission, with a filter",
+         {"%/tagged", "%/tagged"},
+         everyFile,
+         [](const TempDir& tree) {
+             chmod(tree.path("tagged/locked.mp3").c_str(), 0);
+             dropPermissionOverrides();
+         },
+         {},
+         "; could not open 2 files"},
+        {"folders and files",
+         {"%/Beatels", "%/music"},
+         everyFile,
+         {},
+         removeFirstFile,
+         "; could not read 1 folder: %/Beatels (No such file or directory); could not open 1 "
+         "file"},
+    };
+    for (const auto& c : cases) {
+        TempDir tree;
+        buildLibrary(tree);
+        const std::string out = tree.path("out.m3u");
+        std::vector<std::string> roots;
+        for (const std::string& root : c.roots) roots.push_back(inTree(tree, root));
+        // In a child: the cases change the child's capabilities.
+        const ChildOutcome outcome = inChild([&] {
+            if (c.prepare) c.prepare(tree);
+            FirstVisitHook progress([&] {
+                if (c.firstVisit) c.firstVisit(tree);
+            });
+            return completionMessage(runPlaylist({roots, out, c.search}, progress), out);
+        });
+        EXPECT_EQ(outcome.report, "Wrote file to " + out + inTree(tree, c.notes)) << c.name;
+        // Let the scratch folder be removed by a user who is not root.
+        chmod(tree.path("music/locked").c_str(), 0755);
+    }
+}
+
+TEST(RunNotes, ARunThatCanReadNoRootFailsWithTheFirstRootsReason) {
+    TempDir tree;
+    tree.file("file.mp3");
+    const std::string out = tree.path("out.m3u");
+    const struct {
+        std::vector<std::string> roots;
+        std::string message;
+    } cases[] = {
+        {{tree.path("Beatels")},
+         "Cannot read " + tree.path("Beatels") + ": No such file or directory"},
+        {{"", tree.path("file.mp3"), "", tree.path("Beatels")},
+         "Cannot read " + tree.path("file.mp3") + ": Not a directory"},
+    };
+    for (const auto& c : cases) {
+        FirstVisitHook progress({});
+        try {
+            runPlaylist({c.roots, out, {}}, progress);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const DirectoriesUnreadableError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tunewright

@@ -1,0 +1,56 @@
+// A forked child for tests that must change what only a process of its own may change (resource
+// limits, capabilities, a private mount namespace) or that end a run with a signal. The child
+// runs a function and hands back the text it returns; the test checks that text.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace tunewright::test {
+
+// How a child ended.
+struct ChildOutcome {
+    std::string report;  // what the child's function returned (or the exception it threw)
+    int exitCode = -1;   // 0 after the function returned, 1 after it threw; -1 when signalled
+    int signal = 0;      // the signal that ended the child, or 0
+    bool timedOut = false;
+};
+
+class ChildProcess {
+  public:
+    // Forks; the child runs `body` and ends with _exit, so no test fixture or static object is
+    // torn down twice.
+    explicit ChildProcess(const std::function<std::string()>& body);
+    // Kills and reaps a child still running.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Waits for the child to end; after `timeout` it is killed and the outcome says so.
+    ChildOutcome wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+  private:
+    pid_t pid_ = -1;
+    int reportFd_ = -1;
+};
+
+// Runs `body` in a child and waits for it.
+ChildOutcome inChild(const std::function<std::string()>& body);
+
+// For a child only: drops the effective capabilities that let root pass over file permissions
+// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), so that a folder without read permission
+// cannot be listed and one without write permission takes no new file, whoever runs the tests.
+// Throws std::runtime_error when the capabilities cannot be changed.
+void dropPermissionOverrides();
+
+// For a child only: mounts an empty tmpfs of `bytes` over `folder` in a mount namespace of the
+// child's own, so that writing more fills the device. As root this needs only a new mount
+// namespace; otherwise a user namespace maps the caller to root in it. Throws
+// std::runtime_error naming the step that failed.
+void mountSmallFileSystem(const std::string& folder, std::size_t bytes);
+
+}  // namespace tunewright::test
