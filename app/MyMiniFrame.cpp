@@ -22,6 +22,10 @@
 namespace {
 
 const wxSize kDesignedSize(350, 190);
+// A status text too long for the line loses its middle, so that both the start (what happened
+// to which file) and the end (why) stay visible; the tooltip holds the whole text.
+constexpr long kStatusBarStyle =
+    (wxSTB_DEFAULT_STYLE & ~wxSTB_ELLIPSIZE_END) | wxSTB_ELLIPSIZE_MIDDLE | wxSTB_SHOW_TIPS;
 
 }  // namespace
 
@@ -66,7 +70,7 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kFixedFrameStyle) {
     buildMenus();
     wxPanel* panel = buildLayout();
-    sb = CreateStatusBar(1);
+    sb = CreateStatusBar(1, kStatusBarStyle);
     sb->SetStatusText("Ready");
 
     Bind(wxEVT_BUTTON, &MyMiniFrame::makeM3u, this, ID_MAKE_M3U);

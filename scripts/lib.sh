@@ -5,7 +5,7 @@
 TUNEWRIGHT_PACKAGES=(
     cmake g++ make pkg-config
     libwxgtk3.2-dev libpcre2-dev zlib1g-dev nlohmann-json3-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libglib2.0-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool imagemagick
     desktop-file-utils dpkg-dev file x11-utils

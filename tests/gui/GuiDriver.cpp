@@ -39,9 +39,13 @@ void UserInput::click(wxWindow& window) {
     clickAt(window.GetScreenRect().GetPosition() + window.GetSize() / 2);
 }
 
-void UserInput::clickAt(const wxPoint& point) {
+void UserInput::moveTo(const wxPoint& point) {
     sim_.MouseMove(point);
     runEventsFor(kEventDelivery);
+}
+
+void UserInput::clickAt(const wxPoint& point) {
+    moveTo(point);
     sim_.MouseClick();
     runEventsFor(kEventDelivery);
 }

@@ -23,6 +23,8 @@ class UserInput {
   public:
     // Moves the mouse to the middle of `window` and clicks the left button.
     void click(wxWindow& window);
+    // Moves the mouse to `point` (screen coordinates).
+    void moveTo(const wxPoint& point);
     // Moves the mouse to `point` (screen coordinates) and clicks the left button.
     void clickAt(const wxPoint& point);
     // Types `text` into whatever has the keyboard focus.
