@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <climits>
 #include <tuple>
 
 #include "AboutInfo.h"
@@ -22,6 +23,9 @@
 namespace {
 
 const wxSize kDesignedSize(350, 190);
+// The longest output path: PATH_MAX counts the terminating NUL. (The text box counts
+// characters, each a byte or more.)
+constexpr unsigned long kLongestPath = PATH_MAX - 1;
 // A status text too long for the line loses its middle, so that both the start (what happened
 // to which file) and the end (why) stay visible; the tooltip holds the whole text.
 constexpr long kStatusBarStyle =
@@ -78,6 +82,10 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     Bind(wxEVT_BUTTON, &MyMiniFrame::dirButton, this, ID_BROWSE_DIRS);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowAbout, this, ID_ABOUT);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowOptionsScreen, this, ID_OPTIONS);
+    // The picker reports the path as it has tidied it ('/music//x.m3u' as '/music/x.m3u'): the
+    // window takes the text box's own text. A path chosen in the dialog goes into the box
+    // without a text event, but with the picker's.
+    fbb->GetTextCtrl()->Bind(wxEVT_TEXT, &MyMiniFrame::fbbCallback, this);
     Bind(wxEVT_FILEPICKER_CHANGED, &MyMiniFrame::fbbCallback, this);
     showFitted(*this, *panel, kDesignedSize);
 }
@@ -118,6 +126,8 @@ wxPanel* MyMiniFrame::buildLayout() {
     fbb = new wxFilePickerCtrl(
         panel, wxID_ANY, "", "Save Playlist As", "*.m3u", wxDefaultPosition, wxDefaultSize,
         wxFLP_USE_TEXTCTRL | wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT, wxDefaultValidator, "fbb");
+    // The picker keeps its box to 512 characters; a path may be as long as the system allows.
+    fbb->GetTextCtrl()->SetMaxLength(kLongestPath);
     fileRow->Add(fbb, 1, wxLEFT, 5);
     fileRow->SetMinSize(300, -1);
     inputs->Add(fileRow);
@@ -206,6 +216,7 @@ void MyMiniFrame::ShowOptionsScreen(wxCommandEvent&) {
     new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", *this);
 }
 
-void MyMiniFrame::fbbCallback(wxFileDirPickerEvent& event) {
-    filename = event.GetPath();
+void MyMiniFrame::fbbCallback(wxCommandEvent& event) {
+    filename = fbb->GetTextCtrl()->GetValue();
+    event.Skip();  // the picker follows the box too
 }

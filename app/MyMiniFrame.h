@@ -50,7 +50,8 @@ class MyMiniFrame : public wxMiniFrame {
     void dirButton(wxCommandEvent& event);
     void ShowAbout(wxCommandEvent& event);
     void ShowOptionsScreen(wxCommandEvent& event);
-    void fbbCallback(wxFileDirPickerEvent& event);
+    // Every change of the file entry's text box, typed or chosen in its dialog.
+    void fbbCallback(wxCommandEvent& event);
 
     wxTextCtrl* txtDirs = nullptr;
     wxFilePickerCtrl* fbb = nullptr;

@@ -1,5 +1,7 @@
 #include "GuiDriver.h"
 
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -53,6 +55,13 @@ void UserInput::clickAt(const wxPoint& point) {
 void UserInput::type(const wxString& text) {
     sim_.Text(text.utf8_str());
     runEventsFor(kEventDelivery);
+}
+
+void UserInput::paste(const wxString& text) {
+    wxClipboardLocker clipboard;
+    ASSERT_FALSE(!clipboard) << "cannot open the clipboard";
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    press('V', wxMOD_CONTROL);
 }
 
 void UserInput::press(int key, int modifiers) {

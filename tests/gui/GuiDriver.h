@@ -29,6 +29,9 @@ class UserInput {
     void clickAt(const wxPoint& point);
     // Types `text` into whatever has the keyboard focus.
     void type(const wxString& text);
+    // Pastes `text` with Ctrl+V into whatever has the keyboard focus, through the clipboard:
+    // much faster than typing a long text.
+    void paste(const wxString& text);
     // Presses and releases one key, e.g. WXK_TAB, with optional wxMOD_* modifiers.
     void press(int key, int modifiers = wxMOD_NONE);
 

@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <vector>
 
@@ -41,6 +42,10 @@ class MainWindowTest : public testing::Test {
 
     wxWindow& button(int id) { return *frame->FindWindow(id); }
     wxString status() const { return frame->GetStatusBar()->GetStatusText(); }
+    std::optional<std::string> filename() const {
+        if (!frame->GetFilename()) return std::nullopt;
+        return frame->GetFilename()->utf8_string();
+    }
 
     // Clicks into a text box and types, as a person fills it in.
     void typeInto(wxTextCtrl& box, const wxString& text) {
@@ -124,6 +129,46 @@ TEST_F(MainWindowTest, TypedDirectoryAndOutputWriteThePlaylist) {
     EXPECT_EQ(gauge->GetValue(), 0);
     EXPECT_EQ(frame->GetCount(), 3);
     EXPECT_EQ(readFile(out), dir.path("music/a.mp3") + "\n" + dir.path("music/sub/b.mp3") + "\n");
+}
+
+TEST_F(MainWindowTest, OutputPathIsTheTextAsTyped) {
+    TempDir dir;
+    dir.file("music/a.mp3");
+    const std::string out = dir.root() + "//all.m3u";
+    typeDirectories(dir.path("music"));
+    typeOutput(out);
+    EXPECT_EQ(filename(), out);
+    clickOkAndWaitForRun();
+    EXPECT_EQ(status(), "Wrote file to " + out);
+    EXPECT_EQ(readFile(dir.path("all.m3u")), dir.path("music/a.mp3") + "\n");
+}
+
+TEST_F(MainWindowTest, OutputPathHoldsAPathAsLongAsTheSystemAllows) {
+    TempDir dir;
+    dir.file("music/a.mp3");
+    // The longest path the system takes (PATH_MAX counts the terminating NUL), in folders whose
+    // names stay below the longest a name may be.
+    const std::string name = "all.m3u";
+    const std::size_t folderLength = PATH_MAX - 1 - 1 - name.size();
+    std::string folder = dir.root();
+    while (folderLength - folder.size() > 251) folder.append("/").append(200, 'f');
+    const std::size_t lastName = folderLength - folder.size() - 1;
+    folder.append("/").append(lastName, 'g');
+    std::filesystem::create_directories(folder);
+    const std::string out = folder + "/" + name;
+    ASSERT_EQ(out.size(), PATH_MAX - 1u);
+
+    typeDirectories(dir.path("music"));
+    input.click(*fbb->GetTextCtrl());
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == fbb->GetTextCtrl(); }));
+    input.paste(out);
+    EXPECT_TRUE(waitUntil([&] { return fbb->GetTextCtrl()->GetValue() == out; }))
+        << "the box holds " << fbb->GetTextCtrl()->GetValue().size() << " of " << out.size()
+        << " characters";
+    EXPECT_EQ(filename(), out);
+    clickOkAndWaitForRun();
+    EXPECT_EQ(status(), "Wrote file to " + out);
+    EXPECT_EQ(readFile(out), dir.path("music/a.mp3") + "\n");
 }
 
 TEST_F(MainWindowTest, OkDoesNothingWithoutOutputPathOrDirectories) {
