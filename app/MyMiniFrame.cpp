@@ -178,6 +178,8 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     if (!filename || txtDirs->GetValue().empty()) {
         return;
     }
+    // Also for a run that walks nothing or cannot create its playlist: the counter follows it.
+    count = 0;
     tunewright::PlaylistRequest request;
     request.directoriesText = toUtf8(txtDirs->GetValue());
     request.outputPath = toUtf8(*filename);

@@ -55,6 +55,15 @@ class MainWindowTest : public testing::Test {
         ASSERT_TRUE(waitUntil([&] { return box.GetValue().EndsWith(text); }))
             << "typed '" << text << "', box holds '" << box.GetValue() << "'";
     }
+    // Selects a text box's text and pastes `text` over it: quicker than typing.
+    void replaceByPasting(wxTextCtrl& box, const wxString& text) {
+        input.click(box);
+        ASSERT_TRUE(waitUntil([&] { return focusedWindow() == &box; }));
+        input.press('A', wxMOD_CONTROL);
+        input.paste(text);
+        ASSERT_TRUE(waitUntil([&] { return box.GetValue() == text; }))
+            << "pasted '" << text << "', box holds '" << box.GetValue() << "'";
+    }
     void typeDirectories(const wxString& text) { typeInto(*txtDirs, text); }
     void typeOutput(const wxString& text) { typeInto(*fbb->GetTextCtrl(), text); }
 
@@ -161,7 +170,7 @@ TEST_F(MainWindowTest, OutputPathHoldsAPathAsLongAsTheSystemAllows) {
     typeDirectories(dir.path("music"));
     input.click(*fbb->GetTextCtrl());
     ASSERT_TRUE(waitUntil([&] { return focusedWindow() == fbb->GetTextCtrl(); }));
-    input.paste(out);
+    input.paste(out);  // typing it would take half a minute
     EXPECT_TRUE(waitUntil([&] { return fbb->GetTextCtrl()->GetValue() == out; }))
         << "the box holds " << fbb->GetTextCtrl()->GetValue().size() << " of " << out.size()
         << " characters";
@@ -169,6 +178,33 @@ TEST_F(MainWindowTest, OutputPathHoldsAPathAsLongAsTheSystemAllows) {
     clickOkAndWaitForRun();
     EXPECT_EQ(status(), "Wrote file to " + out);
     EXPECT_EQ(readFile(out), dir.path("music/a.mp3") + "\n");
+}
+
+TEST_F(MainWindowTest, EveryRunCountsFromZero) {
+    TempDir dir;
+    dir.file("music/a.mp3");
+    dir.file("music/cover.jpg");
+    dir.directory("empty");
+    struct Run {
+        std::string directories;
+        std::string output;
+        wxString status;
+        int count;
+    };
+    const std::string missing = dir.path("missing/none.m3u");
+    const Run runs[] = {
+        {dir.path("music"), dir.path("first.m3u"), "Wrote file to " + dir.path("first.m3u"), 2},
+        {dir.path("empty"), dir.path("second.m3u"), "Wrote file to " + dir.path("second.m3u"), 0},
+        {dir.path("music"), dir.path("third.m3u"), "Wrote file to " + dir.path("third.m3u"), 2},
+        {dir.path("music"), missing, "Cannot write " + missing + ": No such file or directory", 0},
+    };
+    for (const Run& run : runs) {
+        replaceByPasting(*txtDirs, run.directories);
+        replaceByPasting(*fbb->GetTextCtrl(), run.output);
+        input.click(button(ID_MAKE_M3U));
+        EXPECT_TRUE(waitUntil([&] { return status() == run.status; })) << status();
+        EXPECT_EQ(frame->GetCount(), run.count) << "after the run into " << run.output;
+    }
 }
 
 TEST_F(MainWindowTest, OkDoesNothingWithoutOutputPathOrDirectories) {
