@@ -1,7 +1,6 @@
 #include "MyMiniFrame.h"
 
 #include <wx/dirdlg.h>
-#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -10,11 +9,11 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include <chrono>
 #include <climits>
 #include <tuple>
 
 #include "AboutInfo.h"
+#include "GaugeProgress.h"
 #include "OptionsFrame.h"
 #include "PlaylistRun.h"
 #include "WindowFit.h"
@@ -32,43 +31,6 @@ constexpr long kStatusBarStyle =
     (wxSTB_DEFAULT_STYLE & ~wxSTB_ELLIPSIZE_END) | wxSTB_ELLIPSIZE_MIDDLE | wxSTB_SHOW_TIPS;
 
 }  // namespace
-
-// Shows a run's progress. Repainting on every file would cost seconds on a large library, so
-// the gauge and status line are repainted a few times a second. Only paint and other UI events
-// are processed meanwhile: clicks and keys wait, in order, until the run has ended.
-class MyMiniFrame::GaugeProgress : public tunewright::RunProgress {
-  public:
-    explicit GaugeProgress(MyMiniFrame& frame) : frame(frame) {}
-
-    void fileVisited(int counter) override {
-        frame.count = counter;
-        if (++sinceClockCheck < kFilesPerClockCheck && started) {
-            return;
-        }
-        sinceClockCheck = 0;
-        const auto now = Clock::now();
-        if (started && now - lastRepaint < kRepaintInterval) {
-            return;
-        }
-        started = true;
-        lastRepaint = now;
-        frame.gauge->SetValue(counter);
-        frame.sb->SetStatusText("Working");
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-            loop->YieldFor(wxEVT_CATEGORY_UI);
-        }
-    }
-
-  private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr int kFilesPerClockCheck = 256;
-    static constexpr auto kRepaintInterval = std::chrono::milliseconds(50);
-
-    MyMiniFrame& frame;
-    bool started = false;
-    int sinceClockCheck = 0;
-    Clock::time_point lastRepaint;
-};
 
 MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kFixedFrameStyle) {
@@ -178,14 +140,12 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     if (!filename || txtDirs->GetValue().empty()) {
         return;
     }
-    // Also for a run that walks nothing or cannot create its playlist: the counter follows it.
-    count = 0;
     tunewright::PlaylistRequest request;
     request.directoriesText = toUtf8(txtDirs->GetValue());
     request.outputPath = toUtf8(*filename);
     request.search = toSearchSettings(GetSearchValues());
 
-    GaugeProgress progress(*this);
+    GaugeProgress progress(*gauge, *sb);
     wxString status;
     try {
         const tunewright::RunSummary summary = tunewright::runPlaylist(request, progress);
@@ -193,6 +153,8 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     } catch (const tunewright::RunError& e) {
         status = wxString::FromUTF8(e.what());
     }
+    // The run's counter: 0 also for a run that walks nothing or cannot create its playlist.
+    count = progress.counter();
     gauge->SetValue(0);
     sb->SetStatusText(status);
 }

@@ -40,8 +40,6 @@ class MyMiniFrame : public wxMiniFrame {
     int GetCount() const { return count; }
 
   private:
-    class GaugeProgress;
-
     void buildMenus();
     wxPanel* buildLayout();
 
