@@ -58,9 +58,11 @@ void UserInput::type(const wxString& text) {
 }
 
 void UserInput::paste(const wxString& text) {
-    wxClipboardLocker clipboard;
-    ASSERT_FALSE(!clipboard) << "cannot open the clipboard";
-    wxTheClipboard->SetData(new wxTextDataObject(text));
+    {
+        wxClipboardLocker clipboard;
+        ASSERT_FALSE(!clipboard) << "cannot open the clipboard";
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+    }
     press('V', wxMOD_CONTROL);
 }
 
