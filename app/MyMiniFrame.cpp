@@ -1,7 +1,6 @@
 #include "MyMiniFrame.h"
 
 #include <wx/dirdlg.h>
-#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -10,10 +9,11 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include <chrono>
+#include <climits>
 #include <tuple>
 
 #include "AboutInfo.h"
+#include "GaugeProgress.h"
 #include "OptionsFrame.h"
 #include "PlaylistRun.h"
 #include "SemicolonList.h"
@@ -23,51 +23,21 @@
 namespace {
 
 const wxSize kDesignedSize(350, 190);
+// The longest output path: PATH_MAX counts the terminating NUL. (The text box counts
+// characters, each a byte or more.)
+constexpr unsigned long kLongestPath = PATH_MAX - 1;
+// A status text too long for the line loses its middle, so that both the start (what happened
+// to which file) and the end (why) stay visible; the tooltip holds the whole text.
+constexpr long kStatusBarStyle =
+    (wxSTB_DEFAULT_STYLE & ~wxSTB_ELLIPSIZE_END) | wxSTB_ELLIPSIZE_MIDDLE | wxSTB_SHOW_TIPS;
 
 }  // namespace
-
-// Shows a run's progress. Repainting on every file would cost seconds on a large library, so
-// the gauge and status line are repainted a few times a second. Only paint and other UI events
-// are processed meanwhile: clicks and keys wait, in order, until the run has ended.
-class MyMiniFrame::GaugeProgress : public tunewright::RunProgress {
-  public:
-    explicit GaugeProgress(MyMiniFrame& frame) : frame(frame) {}
-
-    void fileVisited(int counter) override {
-        frame.count = counter;
-        if (++sinceClockCheck < kFilesPerClockCheck && started) {
-            return;
-        }
-        sinceClockCheck = 0;
-        const auto now = Clock::now();
-        if (started && now - lastRepaint < kRepaintInterval) {
-            return;
-        }
-        started = true;
-        lastRepaint = now;
-        frame.gauge->SetValue(counter);
-        frame.sb->SetStatusText("Working");
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-            loop->YieldFor(wxEVT_CATEGORY_UI);
-        }
-    }
-
-  private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr int kFilesPerClockCheck = 256;
-    static constexpr auto kRepaintInterval = std::chrono::milliseconds(50);
-
-    MyMiniFrame& frame;
-    bool started = false;
-    int sinceClockCheck = 0;
-    Clock::time_point lastRepaint;
-};
 
 MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kFixedFrameStyle) {
     buildMenus();
     wxPanel* panel = buildLayout();
-    sb = CreateStatusBar(1);
+    sb = CreateStatusBar(1, kStatusBarStyle);
     sb->SetStatusText("Ready");
 
     Bind(wxEVT_BUTTON, &MyMiniFrame::makeM3u, this, ID_MAKE_M3U);
@@ -75,6 +45,10 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     Bind(wxEVT_BUTTON, &MyMiniFrame::dirButton, this, ID_BROWSE_DIRS);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowAbout, this, ID_ABOUT);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowOptionsScreen, this, ID_OPTIONS);
+    // The picker reports the path as it has tidied it ('/music//x.m3u' as '/music/x.m3u'): the
+    // window takes the text box's own text. A path chosen in the dialog goes into the box
+    // without a text event, but with the picker's.
+    fbb->GetTextCtrl()->Bind(wxEVT_TEXT, &MyMiniFrame::fbbCallback, this);
     Bind(wxEVT_FILEPICKER_CHANGED, &MyMiniFrame::fbbCallback, this);
     showFitted(*this, *panel, kDesignedSize);
 }
@@ -115,6 +89,8 @@ wxPanel* MyMiniFrame::buildLayout() {
     fbb = new wxFilePickerCtrl(
         panel, wxID_ANY, "", "Save Playlist As", "*.m3u", wxDefaultPosition, wxDefaultSize,
         wxFLP_USE_TEXTCTRL | wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT, wxDefaultValidator, "fbb");
+    // The picker keeps its box to 512 characters; a path may be as long as the system allows.
+    fbb->GetTextCtrl()->SetMaxLength(kLongestPath);
     fileRow->Add(fbb, 1, wxLEFT, 5);
     fileRow->SetMinSize(300, -1);
     inputs->Add(fileRow);
@@ -172,7 +148,7 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     request.output = toUtf8(*filename);
     request.search = toSearchSettings(GetSearchValues());
 
-    GaugeProgress progress(*this);
+    GaugeProgress progress(*gauge, *sb);
     wxString status;
     try {
         const tunewright::RunSummary summary = tunewright::runPlaylist(request, progress);
@@ -180,6 +156,8 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     } catch (const tunewright::RunError& e) {
         status = wxString::FromUTF8(e.what());
     }
+    // The run's counter: 0 also for a run that walks nothing or cannot create its playlist.
+    count = progress.counter();
     gauge->SetValue(0);
     sb->SetStatusText(status);
 }
@@ -205,6 +183,7 @@ void MyMiniFrame::ShowOptionsScreen(wxCommandEvent&) {
     new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", *this);
 }
 
-void MyMiniFrame::fbbCallback(wxFileDirPickerEvent& event) {
-    filename = event.GetPath();
+void MyMiniFrame::fbbCallback(wxCommandEvent& event) {
+    filename = fbb->GetTextCtrl()->GetValue();
+    event.Skip();  // the picker follows the box too
 }

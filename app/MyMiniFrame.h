@@ -40,8 +40,6 @@ class MyMiniFrame : public wxMiniFrame {
     int GetCount() const { return count; }
 
   private:
-    class GaugeProgress;
-
     void buildMenus();
     wxPanel* buildLayout();
 
@@ -50,7 +48,8 @@ class MyMiniFrame : public wxMiniFrame {
     void dirButton(wxCommandEvent& event);
     void ShowAbout(wxCommandEvent& event);
     void ShowOptionsScreen(wxCommandEvent& event);
-    void fbbCallback(wxFileDirPickerEvent& event);
+    // Every change of the file entry's text box, typed or chosen in its dialog.
+    void fbbCallback(wxCommandEvent& event);
 
     wxTextCtrl* txtDirs = nullptr;
     wxFilePickerCtrl* fbb = nullptr;

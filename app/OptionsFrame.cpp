@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include <array>
+#include <string_view>
 
 #include "MyMiniFrame.h"
 #include "WindowFit.h"
@@ -21,6 +22,14 @@ namespace {
 
 const wxSize kDesignedSize(320, 265);
 constexpr int kComboWidth = 60;
+
+// What the boxes mean, shown when the pointer rests on one.
+constexpr std::string_view kPatternRule =
+    "Regular expressions separated by ';' — each matches at the start of the value; A–Z ignore "
+    "case";
+constexpr std::string_view kComparisonMeaning =
+    "Equals: keep files whose value matches a pattern; Is Not: keep files whose value does not "
+    "match one; blank: this field is not tested. A file is kept when any tested field keeps it.";
 
 }  // namespace
 
@@ -57,6 +66,7 @@ wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
         patternBox(field.field) =
             new wxTextCtrl(panel, wxID_ANY, patternOf(values, field.field), wxDefaultPosition,
                            wxSize(147, -1), 0, wxDefaultValidator, fromUtf8(field.textBoxName));
+        patternBox(field.field)->SetToolTip(fromUtf8(kPatternRule));
     }
     const wxString choices[] = {"", "Equals", "Is Not"};
     for (const TagFieldInfo& field : kTagFields) {
@@ -64,6 +74,7 @@ wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
             new wxComboBox(panel, ID_COMPARISON, comparisonOf(values, field.field),
                            wxDefaultPosition, wxSize(kComboWidth, -1), 3, choices, wxCB_DROPDOWN,
                            wxDefaultValidator, fromUtf8(field.comparisonBoxName));
+        comparisonBox(field.field)->SetToolTip(fromUtf8(kComparisonMeaning));
     }
     auto* ok = new wxButton(panel, ID_OPTIONS_OK, "OK");
     auto* cancel = new wxButton(panel, ID_OPTIONS_CANCEL, "Cancel");

@@ -20,16 +20,23 @@ void growToNatural(wxWindow& content) {
     content.InvalidateBestSize();
 }
 
+// Gives the window the designed outer size in each direction where the content fits in it, and
+// the content's size where it does not, in one step: a box sizer laid out in less room than its
+// rows need squeezes them below their height.
+void fit(wxTopLevelWindow& window, wxWindow& content, const wxSize& designed) {
+    const wxSize decoration = window.GetSize() - window.GetClientSize();
+    const wxSize need = content.GetBestSize();
+    const wxSize client(std::max(designed.x - decoration.x, need.x),
+                        std::max(designed.y - decoration.y, need.y));
+    if (window.GetClientSize() != client) window.SetClientSize(client);
+    content.Layout();
+}
+
 }  // namespace
 
 void showFitted(wxTopLevelWindow& window, wxWindow& content, const wxSize& designed) {
-    window.Show();
     growToNatural(content);
-    window.SetSize(designed);
-    const wxSize have = window.GetClientSize();
-    const wxSize need = content.GetBestSize();
-    if (need.x > have.x || need.y > have.y) {
-        window.SetClientSize(std::max(have.x, need.x), std::max(have.y, need.y));
-    }
-    content.Layout();
+    fit(window, content, designed);
+    window.Show();
+    fit(window, content, designed);
 }

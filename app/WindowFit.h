@@ -9,6 +9,7 @@ inline constexpr long kFixedFrameStyle =
 
 // Shows the window at its designed outer size where its content fits, and larger where it does
 // not. Controls given a size of their own grow to their natural size where that is larger. The
-// theme decides the caption, menu bar, status bar and control sizes, and GTK knows them only
-// once the window is shown, so the designed size alone can clip the content.
+// theme decides the caption, menu bar, status bar and control sizes, so the designed size alone
+// can clip the content. The window gets its size before it is shown: a window manager maps it at
+// the size it has then and honours a later resize only after GTK has laid it out once.
 void showFitted(wxTopLevelWindow& window, wxWindow& content, const wxSize& designed);

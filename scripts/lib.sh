@@ -12,7 +12,7 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # What the tests, the benchmarks, the fuzzer and the screenshots need besides (./scripts/test).
 TEST_PACKAGES=(
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils man-db clang-format

@@ -1,5 +1,7 @@
 #include "GuiDriver.h"
 
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -39,9 +41,13 @@ void UserInput::click(wxWindow& window) {
     clickAt(window.GetScreenRect().GetPosition() + window.GetSize() / 2);
 }
 
-void UserInput::clickAt(const wxPoint& point) {
+void UserInput::moveTo(const wxPoint& point) {
     sim_.MouseMove(point);
     runEventsFor(kEventDelivery);
+}
+
+void UserInput::clickAt(const wxPoint& point) {
+    moveTo(point);
     sim_.MouseClick();
     runEventsFor(kEventDelivery);
 }
@@ -49,6 +55,15 @@ void UserInput::clickAt(const wxPoint& point) {
 void UserInput::type(const wxString& text) {
     sim_.Text(text.utf8_str());
     runEventsFor(kEventDelivery);
+}
+
+void UserInput::paste(const wxString& text) {
+    {
+        wxClipboardLocker clipboard;
+        ASSERT_FALSE(!clipboard) << "cannot open the clipboard";
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+    }
+    press('V', wxMOD_CONTROL);
 }
 
 void UserInput::press(int key, int modifiers) {

@@ -23,10 +23,15 @@ class UserInput {
   public:
     // Moves the mouse to the middle of `window` and clicks the left button.
     void click(wxWindow& window);
+    // Moves the mouse to `point` (screen coordinates).
+    void moveTo(const wxPoint& point);
     // Moves the mouse to `point` (screen coordinates) and clicks the left button.
     void clickAt(const wxPoint& point);
     // Types `text` into whatever has the keyboard focus.
     void type(const wxString& text);
+    // Pastes `text` with Ctrl+V into whatever has the keyboard focus, through the clipboard:
+    // much faster than typing a long text.
+    void paste(const wxString& text);
     // Presses and releases one key, e.g. WXK_TAB, with optional wxMOD_* modifiers.
     void press(int key, int modifiers = wxMOD_NONE);
 

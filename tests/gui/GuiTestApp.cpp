@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include "DialogHook.h"
+#include "ToolkitWarnings.h"
 
 wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
+    failTestsOnToolkitWarnings();
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "Cannot start wxWidgets: is there an X display?\n");
         return 1;

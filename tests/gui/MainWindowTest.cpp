@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <vector>
 
@@ -41,6 +42,10 @@ class MainWindowTest : public testing::Test {
 
     wxWindow& button(int id) { return *frame->FindWindow(id); }
     wxString status() const { return frame->GetStatusBar()->GetStatusText(); }
+    std::optional<std::string> filename() const {
+        if (!frame->GetFilename()) return std::nullopt;
+        return frame->GetFilename()->utf8_string();
+    }
 
     // Clicks into a text box and types, as a person fills it in.
     void typeInto(wxTextCtrl& box, const wxString& text) {
@@ -49,6 +54,15 @@ class MainWindowTest : public testing::Test {
         input.type(text);
         ASSERT_TRUE(waitUntil([&] { return box.GetValue().EndsWith(text); }))
             << "typed '" << text << "', box holds '" << box.GetValue() << "'";
+    }
+    // Selects a text box's text and pastes `text` over it: quicker than typing.
+    void replaceByPasting(wxTextCtrl& box, const wxString& text) {
+        input.click(box);
+        ASSERT_TRUE(waitUntil([&] { return focusedWindow() == &box; }));
+        input.press('A', wxMOD_CONTROL);
+        input.paste(text);
+        ASSERT_TRUE(waitUntil([&] { return box.GetValue() == text; }))
+            << "pasted '" << text << "', box holds '" << box.GetValue() << "'";
     }
     void typeDirectories(const wxString& text) { typeInto(*txtDirs, text); }
     void typeOutput(const wxString& text) { typeInto(*fbb->GetTextCtrl(), text); }
@@ -124,6 +138,73 @@ TEST_F(MainWindowTest, TypedDirectoryAndOutputWriteThePlaylist) {
     EXPECT_EQ(gauge->GetValue(), 0);
     EXPECT_EQ(frame->GetCount(), 3);
     EXPECT_EQ(readFile(out), dir.path("music/a.mp3") + "\n" + dir.path("music/sub/b.mp3") + "\n");
+}
+
+TEST_F(MainWindowTest, OutputPathIsTheTextAsTyped) {
+    TempDir dir;
+    dir.file("music/a.mp3");
+    const std::string out = dir.root() + "//all.m3u";
+    typeDirectories(dir.path("music"));
+    typeOutput(out);
+    EXPECT_EQ(filename(), out);
+    clickOkAndWaitForRun();
+    EXPECT_EQ(status(), "Wrote file to " + out);
+    EXPECT_EQ(readFile(dir.path("all.m3u")), dir.path("music/a.mp3") + "\n");
+}
+
+TEST_F(MainWindowTest, OutputPathHoldsAPathAsLongAsTheSystemAllows) {
+    TempDir dir;
+    dir.file("music/a.mp3");
+    // The longest path the system takes (PATH_MAX counts the terminating NUL), in folders whose
+    // names stay below the longest a name may be.
+    const std::string name = "all.m3u";
+    const std::size_t folderLength = PATH_MAX - 1 - 1 - name.size();
+    std::string folder = dir.root();
+    while (folderLength - folder.size() > 251) folder.append("/").append(200, 'f');
+    const std::size_t lastName = folderLength - folder.size() - 1;
+    folder.append("/").append(lastName, 'g');
+    std::filesystem::create_directories(folder);
+    const std::string out = folder + "/" + name;
+    ASSERT_EQ(out.size(), PATH_MAX - 1u);
+
+    typeDirectories(dir.path("music"));
+    input.click(*fbb->GetTextCtrl());
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == fbb->GetTextCtrl(); }));
+    input.paste(out);  // typing it would take half a minute
+    EXPECT_TRUE(waitUntil([&] { return fbb->GetTextCtrl()->GetValue() == out; }))
+        << "the box holds " << fbb->GetTextCtrl()->GetValue().size() << " of " << out.size()
+        << " characters";
+    EXPECT_EQ(filename(), out);
+    clickOkAndWaitForRun();
+    EXPECT_EQ(status(), "Wrote file to " + out);
+    EXPECT_EQ(readFile(out), dir.path("music/a.mp3") + "\n");
+}
+
+TEST_F(MainWindowTest, EveryRunCountsFromZero) {
+    TempDir dir;
+    dir.file("music/a.mp3");
+    dir.file("music/cover.jpg");
+    dir.directory("empty");
+    struct Run {
+        std::string directories;
+        std::string output;
+        wxString status;
+        int count;
+    };
+    const std::string missing = dir.path("missing/none.m3u");
+    const Run runs[] = {
+        {dir.path("music"), dir.path("first.m3u"), "Wrote file to " + dir.path("first.m3u"), 2},
+        {dir.path("empty"), dir.path("second.m3u"), "Wrote file to " + dir.path("second.m3u"), 0},
+        {dir.path("music"), dir.path("third.m3u"), "Wrote file to " + dir.path("third.m3u"), 2},
+        {dir.path("music"), missing, "Cannot write " + missing + ": No such file or directory", 0},
+    };
+    for (const Run& run : runs) {
+        replaceByPasting(*txtDirs, run.directories);
+        replaceByPasting(*fbb->GetTextCtrl(), run.output);
+        input.click(button(ID_MAKE_M3U));
+        EXPECT_TRUE(waitUntil([&] { return status() == run.status; })) << status();
+        EXPECT_EQ(frame->GetCount(), run.count) << "after the run into " << run.output;
+    }
 }
 
 TEST_F(MainWindowTest, OkDoesNothingWithoutOutputPathOrDirectories) {

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AppDriver.h"
+#include "GtkProbes.h"
 #include "GuiDriver.h"
 #include "GuiTestApp.h"
 #include "MyMiniFrame.h"
@@ -142,6 +146,33 @@ TEST_F(OptionsWindowTest, QuitLeavesOptionsOpenWhoseOkThenChangesNothing) {
     retypeText(window, TagField::Artist, "Queen");
     clickAndWaitUntilClosed(window, ID_OPTIONS_OK);
     EXPECT_TRUE(testApp().exitRequested());
+}
+
+TEST_F(OptionsWindowTest, BoxesSayWhatAPatternAndAComparisonAre) {
+    const std::string patternRule =
+        "Regular expressions separated by ';' — each matches at the start of the value; A–Z "
+        "ignore case";
+    const std::string comparisonMeaning =
+        "Equals: keep files whose value matches a pattern; Is Not: keep files whose value does "
+        "not match one; blank: this field is not tested. A file is kept when any tested field "
+        "keeps it.";
+    OptionsWindow window = openFromMenu();
+    for (const tunewright::TagFieldInfo& field : tunewright::kTagFields) {
+        EXPECT_EQ(window.text(field.field).GetToolTipText().utf8_string(), patternRule)
+            << field.name;
+        EXPECT_EQ(window.combo(field.field).GetToolTipText().utf8_string(), comparisonMeaning)
+            << field.name;
+    }
+    // GTK shows them when the pointer rests on a box.
+    for (const auto& [box, tip] : {std::pair<wxWindow*, std::string>{window.texts[1], patternRule},
+                                   {window.combos[3], comparisonMeaning}}) {
+        input.moveTo(box->GetScreenRect().GetPosition() + wxPoint(10, box->GetSize().y / 2));
+        std::optional<std::string> shown;
+        EXPECT_TRUE(waitUntil([&] { return (shown = shownTooltip()) == tip; }))
+            << box->GetName() << " shows " << shown.value_or("no tooltip");
+        input.moveTo(window.button(ID_OPTIONS_OK).GetScreenRect().GetPosition() - wxPoint(5, 5));
+        EXPECT_TRUE(waitUntil([&] { return !shownTooltip(); }));
+    }
 }
 
 TEST_F(OptionsWindowTest, TabMovesThroughTextBoxesThenComparisonsThenButtons) {

@@ -1,9 +1,12 @@
 // Every window shows every control whole: nothing clipped by the window's edge or squeezed
 // below its natural size, nothing overlapping, and no window bigger than it needs to be.
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 #include <wx/panel.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "GuiDriver.h"
 #include "MyMiniFrame.h"
@@ -48,6 +51,31 @@ void expectFitted(const wxTopLevelWindow& window, const wxWindow& panel, wxSize 
     EXPECT_EQ(panel.GetSize(), window.GetClientSize()) << "the panel fills the window";
 }
 
+// Records every layout of a window's panel in less room than its content needs. A box sizer
+// squeezes its rows then, and GTK warns about a control given less height than its theme needs.
+class SqueezedLayouts : public wxEventFilter {
+  public:
+    SqueezedLayouts() { wxEvtHandler::AddFilter(this); }
+    ~SqueezedLayouts() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        auto* panel = dynamic_cast<wxPanel*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_SIZE && panel) {
+            const wxSize room = static_cast<wxSizeEvent&>(event).GetSize();
+            const wxSize need = panel->GetBestSize();
+            if (room.x < need.x || room.y < need.y) {
+                const wxString layout = wxGetTopLevelParent(panel)->GetLabel() +
+                                        wxString::Format(": %dx%d for content of %dx%d", room.x,
+                                                         room.y, need.x, need.y);
+                seen.push_back(layout.utf8_string());
+            }
+        }
+        return Event_Skip;
+    }
+
+    std::vector<std::string> seen;
+};
+
 class WindowLayoutTest : public testing::Test {
   protected:
     void SetUp() override { frame = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright"); }
@@ -57,6 +85,7 @@ class WindowLayoutTest : public testing::Test {
         return dynamic_cast<const wxPanel&>(*window.GetChildren().front());
     }
 
+    SqueezedLayouts squeezed;  // from before the first window is built
     MyMiniFrame* frame = nullptr;
 };
 
@@ -75,6 +104,14 @@ TEST_F(WindowLayoutTest, OptionsWindowShowsEveryControlWhole) {
     const wxPanel& panel = panelOf(*options);
     expectFitted(*options, panel, wxSize(320, 265));
     expectControlsShownWhole(panel);
+}
+
+TEST_F(WindowLayoutTest, NoWindowIsLaidOutInLessRoomThanItsContentNeeds) {
+    ASSERT_TRUE(activate(*frame));
+    auto* options = new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", *frame);
+    ASSERT_TRUE(activate(*options));
+    runEventsFor(100ms);
+    EXPECT_EQ(squeezed.seen, std::vector<std::string>{});
 }
 
 }  // namespace
