@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel allows in one path lookup
 
-std::string_view lastComponent(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 std::string readLink(const std::string& path, std::size_t sizeHint) {
     std::vector<char> target(sizeHint + 1);
     for (;;) {
@@ -43,7 +38,7 @@ std::string followLinks(std::string path) {
         if (target.starts_with('/'))
             path = target;
         else
-            path = path.substr(0, path.size() - lastComponent(path).size()) + target;
+            path = path.substr(0, path.size() - lastComponentOf(path).size()) + target;
     }
 }
 
@@ -76,7 +71,7 @@ PlaylistFile::PlaylistFile(const PlaylistTarget& target, TemporaryFile::Kind tem
 }
 
 void PlaylistFile::openFile(const std::string& path, TemporaryFile::Kind temporaries) {
-    if (isAudioPath(lastComponent(path)))
+    if (isAudioPath(lastComponentOf(path)))
         throw PlaylistCreateError("Cannot write " + path + ": the name is that of an audio file");
     try {
         finalPath_ = followLinks(path);
@@ -96,7 +91,7 @@ void PlaylistFile::openFile(const std::string& path, TemporaryFile::Kind tempora
             return openInPlace(finalPath_, Way::InPlace, 0);
     } else if (errno != ENOENT) {
         throwCreateError(errno);
-    } else if (lastComponent(finalPath_).empty()) {
+    } else if (lastComponentOf(finalPath_).empty()) {
         throwCreateError(finalPath_.empty() ? ENOENT : EISDIR);
     }
     try {
@@ -170,7 +165,7 @@ PlaylistWriteError PlaylistFile::failure(const std::string& reason) const {
 }
 
 bool PlaylistFile::isOwnTemporary(std::string_view path) const {
-    return temporary_ && !temporary_->name().empty() && lastComponent(path) == temporary_->name();
+    return temporary_ && !temporary_->name().empty() && lastComponentOf(path) == temporary_->name();
 }
 
 void PlaylistFile::throwCreateError(int error) const {

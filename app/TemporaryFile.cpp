@@ -41,6 +41,11 @@ bool syncUnsupported(int error) {
 
 }  // namespace
 
+std::string_view lastComponentOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::string folderOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos) return ".";
@@ -48,9 +53,11 @@ std::string folderOf(std::string_view path) {
     return std::string(path.substr(0, slash));
 }
 
-TemporaryFile::TemporaryFile(const std::string& folder, Kind kind) : folder_(folder) {
+TemporaryFile::TemporaryFile(const std::string& folder, Kind kind)
+    : folder_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    if (!folder_) throwErrno(errno, "open(O_DIRECTORY)");
     if (kind == Kind::UnnamedWherePossible) {
-        fd_ = FileDescriptor(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        fd_ = FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         if (fd_) return;
         if (!unnamedFilesUnsupported(errno)) throwErrno(errno, "open(O_TMPFILE)");
     }
@@ -58,15 +65,14 @@ TemporaryFile::TemporaryFile(const std::string& folder, Kind kind) : folder_(fol
 }
 
 TemporaryFile::~TemporaryFile() {
-    if (!name_.empty()) ::unlink((folder_ + "/" + name_).c_str());
+    if (!name_.empty()) ::unlinkat(folder_.get(), name_.c_str(), 0);
 }
 
 void TemporaryFile::createNamed() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = randomName();
-        const std::string path = folder_ + "/" + name;
-        fd_ = FileDescriptor(
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        fd_ = FileDescriptor(::openat(folder_.get(), name.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
         if (fd_) {
             name_ = name;
             return;
@@ -81,12 +87,12 @@ void TemporaryFile::linkUnnamed() {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = randomName();
-        const std::string path = folder_ + "/" + name;
+        const int folder = folder_.get();
         // Through /proc needs no privilege; AT_EMPTY_PATH serves where /proc is not mounted but
         // needs CAP_DAC_READ_SEARCH.
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
             (errno == ENOENT &&
-             ::linkat(fd_.get(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)) {
+             ::linkat(fd_.get(), "", folder, name.c_str(), AT_EMPTY_PATH) == 0)) {
             name_ = name;
             return;
         }
@@ -99,8 +105,9 @@ void TemporaryFile::replace(const std::string& target) {
     if (::fsync(fd_.get()) != 0 && !syncUnsupported(errno)) throwErrno(errno, "fsync");
     if (name_.empty()) linkUnnamed();
     if (const int error = fd_.close()) throwErrno(error, "close");
-    const std::string path = folder_ + "/" + name_;
-    if (::rename(path.c_str(), target.c_str()) != 0) throwErrno(errno, "rename");
+    const std::string targetName(lastComponentOf(target));
+    if (::renameat(folder_.get(), name_.c_str(), folder_.get(), targetName.c_str()) != 0)
+        throwErrno(errno, "rename");
     name_.clear();
 }
 

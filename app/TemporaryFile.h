@@ -42,12 +42,16 @@ class TemporaryFile {
     void createNamed();
     void linkUnnamed();
 
-    std::string folder_;
+    // The folder, held open: every step names the file relative to it, so that a folder path
+    // near the system's length limit works as well as a short one.
+    FileDescriptor folder_;
     std::string name_;  // set for a named file and for an unnamed one once it was linked in
     FileDescriptor fd_;
 };
 
 // The folder that holds `path`'s last component: "." for a bare name, "/" for "/name".
 std::string folderOf(std::string_view path);
+// `path`'s last component: what follows its last '/'.
+std::string_view lastComponentOf(std::string_view path);
 
 }  // namespace tunewright

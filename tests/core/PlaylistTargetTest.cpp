@@ -76,6 +76,26 @@ TEST(PlaylistTarget, AnOutputNamedLikeASongIsRefusedBeforeAnythingIsWalked) {
     }
 }
 
+// The temporary file is named relative to its folder: a playlist path as long as the system
+// allows takes the old playlist's place as a short one does.
+TEST(PlaylistTarget, APathAsLongAsTheSystemAllowsIsReplaced) {
+    TempDir tree;
+    tree.file("music/a.mp3");
+    const std::string name = "/list.m3u";
+    std::string relative = "long";
+    while (tree.root().size() + 1 + relative.size() + name.size() < PATH_MAX - 1) {
+        const std::size_t room =
+            PATH_MAX - 1 - tree.root().size() - 1 - relative.size() - name.size() - 1;
+        relative += "/" + std::string(std::min<std::size_t>(200, room), 'f');
+    }
+    tree.file(relative + name, "old\n");
+    const std::string playlist = tree.path(relative + name);
+    ASSERT_EQ(playlist.size(), PATH_MAX - 1u);
+
+    EXPECT_EQ(statusOf({tree.path("music")}, playlist), "Wrote file to " + playlist);
+    EXPECT_EQ(readFile(playlist), tree.path("music/a.mp3") + "\n");
+}
+
 TEST(PlaylistTarget, ALinkedPlaylistKeepsItsLink) {
     TempDir tree;
     tree.file("music/a.mp3");
