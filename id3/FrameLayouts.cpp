@@ -7,6 +7,7 @@
 #include "id3/Errors.h"
 #include "id3/Integers.h"
 #include "id3/Interpret.h"
+#include "id3/TagLimits.h"
 
 namespace id3 {
 namespace {
@@ -69,8 +70,9 @@ void readSizeAndFlags(TagStream& tag, Frame& frame, bool syncsafe, std::string_v
 }
 
 // Reads the frame's data: its declared size less the flag fields already read. A size too
-// small to hold those fields is a malformed frame, not a negative read. Data that gives no value
-// is passed over when only values are wanted.
+// small to hold those fields is a malformed frame, not a negative read. Data that the reader
+// interprets must be within the limit before it is read (data that does not fit in the tag is a
+// Long read, as for any frame); other data is passed over when only values are wanted.
 void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, FrameData data,
               std::string_view desc) {
     const std::int64_t length = static_cast<std::int64_t>(frame.size) - fieldBytes;
@@ -78,7 +80,10 @@ void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, FrameData d
         throw Id3Error("Frame too small for its flag fields (" + frame.id + "): (" +
                        std::to_string(frame.size) + " < " + std::to_string(fieldBytes) + ")");
     }
-    if (data == FrameData::ValuesOnly && !_isInterpreted(frame))
+    const bool interpreted = _isInterpreted(frame);
+    if (interpreted && length <= tag.bytesLeft())
+        TagLimits::checkFrameData(frame.id, static_cast<std::size_t>(length));
+    if (data == FrameData::ValuesOnly && !interpreted)
         tag._skipBytes(static_cast<std::size_t>(length), desc);
     else
         frame.rawData = tag._readBytes(static_cast<std::size_t>(length), desc);

@@ -1,18 +1,25 @@
 // Turning a frame's data into its value, as soon as the frame is read.
 #pragma once
 
+#include <string_view>
+
 #include "id3/Frame.h"
-#include "id3/Inflate.h"
+#include "id3/TagLimits.h"
 
 namespace id3 {
 
 // Sets frame.value from frame.rawData, or leaves it without one; inflates compressed data
 // (and the data of a "CDM" frame) in place. Throws InflateError or DecodeError for data that
-// fails to inflate or decode, and Id3Error "Unknown CDM compression: %02x".
-void _interpret(Frame& frame, InflateBudget& budget);
+// fails to inflate or decode, and Id3Error "Unknown CDM compression: %02x" and for a tag past
+// `limits`.
+void _interpret(Frame& frame, TagLimits& limits);
 
-// Whether _interpret does anything with the frame's data: compressed frames, text ("T..."), URL
-// ("W..."), "CDM" and comment frames. The data of any other frame is only ever kept as rawData.
+// Whether a frame with this id gets a value from its data: text ("T..."), URL ("W...") and
+// comment frames.
+bool _givesValue(std::string_view id);
+
+// Whether _interpret does anything with the frame's data: compressed frames, the frames that
+// give a value, and "CDM". The data of any other frame is only ever kept as rawData.
 bool _isInterpreted(const Frame& frame);
 
 }  // namespace id3

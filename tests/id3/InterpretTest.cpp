@@ -3,6 +3,7 @@
 
 #include "Readings.h"
 #include "TagBytes.h"
+#include "id3/TagLimits.h"
 
 using namespace tunewright::test;
 
@@ -239,8 +240,8 @@ TEST(Interpret, SmallFramesMayInflateTo64KiB) {
 }
 
 TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
-    // Frames of 2 MiB that pack about 30 to 1, each well within its own limit; 40 of them
-    // would make 80 MiB, past the 64 MiB a tag may inflate to in all.
+    // Frames of 2 MiB that pack about 30 to 1, each well within its own limit; as many as fit
+    // in the 16 MiB a tag may inflate to in all are read, one more is refused.
     unsigned state = 12345;
     std::string payload;
     while (payload.size() < (2u << 20)) {
@@ -250,10 +251,12 @@ TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
     }
     const std::string packed = zlib(text(0, payload));
     ASSERT_GT(packed.size() * 64, payload.size());
+    const std::size_t fitting = id3::TagLimits::kMaxTagInflated / (payload.size() + 1);
     std::string body;
-    for (int i = 0; i < 40; ++i) body += frame4("APIC", packed, 0x0008);
+    for (std::size_t i = 0; i < fitting; ++i) body += frame4("APIC", packed, 0x0008);
+    EXPECT_NO_THROW(readStream(tag(4, 0, body)));
+    body += frame4("APIC", packed, 0x0008);
     EXPECT_THROW(readStream(tag(4, 0, body)), id3::InflateError);
-    EXPECT_NO_THROW(readStream(tag(4, 0, body.substr(0, body.size() / 4))));
 }
 
 TEST(Interpret, ManySmallFramesCannotAddUpTheirMinimums) {
