@@ -101,8 +101,9 @@ void _interpret(Frame& frame, TagLimits& limits) {
     const std::string_view id = frame.id;
     if (frame.bCompressed) {
         frame.rawData = inflateFrame(frame.rawData, id, limits);
-        // Inflated to nothing: no encoding byte, nothing to interpret.
-        if (frame.rawData.empty()) return;
+        // A text inflated to nothing has no encoding byte: it has no value. URL and comment
+        // frames take the value that empty data gives them.
+        if (frame.rawData.empty() && id.starts_with('T')) return;
     }
     if (id.starts_with('T'))
         frame.value = textValue(frame, limits);

@@ -170,6 +170,34 @@ TEST(Interpret, CompressedFrameInflatingToNothingHasNoValue) {
     EXPECT_FALSE(f.value);
 }
 
+// Compressed URL, "WXXX" and comment frames whose data inflates to nothing take the value empty
+// data gives them; only a text frame has no encoding byte to read and so no value.
+struct EmptyInflationCase {
+    const char* name;
+    std::string id;
+    std::optional<id3::TagValue> value;
+};
+
+class InflatedToNothing : public testing::TestWithParam<EmptyInflationCase> {};
+
+TEST_P(InflatedToNothing, GivesTheValueOfEmptyData) {
+    const EmptyInflationCase& c = GetParam();
+    const auto v3 = readStream(tag(3, 0, frame3(c.id, zlib(""), 0x0080, bigEndian(0, 4))));
+    EXPECT_EQ(v3.allFrames().at(0).value, c.value);
+    EXPECT_EQ(v3.getValue(c.id), c.value);
+    const auto v4 = readStream(tag(4, 0, frame4(c.id, zlib(""), 0x0008)));
+    EXPECT_EQ(v4.allFrames().at(0).value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interpret, InflatedToNothing,
+    testing::Values(EmptyInflationCase{"Url", "WOAR", id3::TagValue(B(""))},
+                    EmptyInflationCase{"UserUrl", "WXXX", id3::TagValue(id3::TagList{B("")})},
+                    EmptyInflationCase{"Comment", "COMM", id3::TagValue(B(""))},
+                    EmptyInflationCase{"Text", "TIT2", std::nullopt},
+                    EmptyInflationCase{"UserText", "TXXX", std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(Interpret, CdmFrameIsInflatedAndHasNoValue) {
     const std::string inner = frame2("TT2", text(0, "x"));
     const auto reader =
