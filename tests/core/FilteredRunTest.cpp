@@ -73,7 +73,7 @@ TEST_F(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
     EXPECT_EQ(summary.filesVisited, 9u);
     EXPECT_EQ(summary.filesSelected, 8u);
     EXPECT_EQ(summary.linesWritten, 3u);
-    EXPECT_EQ(summary.tagsUnreadable, 3u);
+    EXPECT_EQ(summary.tagsUnreadable, 2u);  // the dangling link is a file that cannot be opened
     EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out);
 }
 
