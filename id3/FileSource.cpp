@@ -17,12 +17,14 @@ namespace {
 // go, and a tag size that the file does not back never costs more memory than this chunk and
 // twice the bytes that are really there.
 constexpr std::size_t kFirstChunk = 256 * 1024;
-// The most the window holds ahead: up to this much of the tag is read at once, right after the
-// header, and again each time the window runs dry. A read larger than this goes straight to its
-// destination.
+// The most the window holds: about this much of the tag is read at once, right after the
+// header, and again each time the window runs dry. A read larger than it holds goes straight to
+// its destination.
 constexpr std::size_t kWindow = 4 * 1024 * 1024;
-// Delivered bytes the window keeps, so that a frame id read and found invalid can be given back.
+// Delivered bytes the window keeps, so that a frame id read and found invalid can be given back,
+// and the most it holds ahead of them.
 constexpr std::size_t kKeptBehind = 16;
+constexpr std::size_t kMostAhead = kWindow - kKeptBehind;
 
 std::string describe(const char* path, int error) {
     return std::string(path) + ": " + std::strerror(error);
@@ -73,8 +75,7 @@ std::uint64_t FileSource::bytesAhead() const {
 
 void FileSource::reserveMore(std::size_t count) {
     if (capacity_ - end_ >= count) return;
-    const std::size_t capacity =
-        std::max(end_ + count, std::min(2 * capacity_, kKeptBehind + kWindow));
+    const std::size_t capacity = std::max(end_ + count, std::min(2 * capacity_, kWindow));
     auto larger = std::make_unique_for_overwrite<char[]>(capacity);
     std::copy_n(buffer_.get(), end_, larger.get());
     buffer_ = std::move(larger);
@@ -82,6 +83,14 @@ void FileSource::reserveMore(std::size_t count) {
 }
 
 void FileSource::fillInGrowingChunks(std::size_t wanted) {
+    // What the file's size says is there is read at once; the chunks take whatever else comes.
+    if (const auto backed =
+            static_cast<std::size_t>(std::min<std::uint64_t>(wanted, bytesAhead()))) {
+        reserveMore(backed);
+        const std::size_t got = readInto(buffer_.get() + end_, backed);
+        end_ += got;
+        wanted -= got;
+    }
     for (std::size_t chunk = std::min(wanted, kFirstChunk); wanted > 0 && !atEnd_; chunk *= 2) {
         const std::size_t n = std::min(chunk, wanted);
         reserveMore(n);
@@ -104,7 +113,7 @@ void FileSource::refill(std::size_t want) {
     compact();
     const std::uint64_t readTo = pos_ + held();
     const std::uint64_t hinted = aheadTo_ > readTo ? aheadTo_ - readTo : 0;
-    const std::size_t room = kWindow > held() ? kWindow - held() : 0;
+    const std::size_t room = kWindow - end_;
     fillInGrowingChunks(
         std::max<std::size_t>(want - held(), std::min<std::uint64_t>(hinted, room)));
 }
@@ -119,7 +128,6 @@ std::size_t FileSource::deliver(std::size_t count, std::string* out) {
 
 std::size_t FileSource::readDirect(std::size_t count, std::string& out) {
     const std::size_t old = out.size();
-    out.reserve(old + static_cast<std::size_t>(std::min<std::uint64_t>(count, bytesAhead())));
     std::size_t got = 0;
     while (got < count && !atEnd_) {
         std::size_t room = out.capacity() - out.size();
@@ -135,10 +143,13 @@ std::size_t FileSource::readDirect(std::size_t count, std::string& out) {
 }
 
 std::size_t FileSource::read(std::size_t count, std::string& out) {
+    // Room for the bytes the file has, at once, so that the result is not moved as it grows.
+    out.reserve(out.size() +
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, held() + bytesAhead())));
     std::size_t done = deliver(count, &out);
-    if (done < count && count - done >= kWindow) return done + readDirect(count - done, out);
+    if (done < count && count - done > kMostAhead) return done + readDirect(count - done, out);
     while (done < count && !atEnd_) {
-        refill(std::min(count - done, kWindow));
+        refill(count - done);
         done += deliver(count - done, &out);
     }
     return done;
@@ -147,7 +158,7 @@ std::size_t FileSource::read(std::size_t count, std::string& out) {
 std::size_t FileSource::skip(std::size_t count) {
     std::size_t done = deliver(count, nullptr);
     while (done < count && !atEnd_) {
-        refill(std::min(count - done, kWindow));
+        refill(std::min(count - done, kMostAhead));
         done += deliver(count - done, nullptr);
     }
     return done;
@@ -177,7 +188,7 @@ void FileSource::unread(std::size_t count) {
 
 void FileSource::hintReadAhead(std::size_t count) {
     aheadTo_ = std::max(aheadTo_, pos_ + count);
-    refill(std::min(count, kWindow));
+    refill(std::min(count, kMostAhead));
 }
 
 bool FileSource::readLast128(std::array<char, 128>& out) {

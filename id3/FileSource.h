@@ -47,14 +47,15 @@ class FileSource : public ByteSource {
     void refill(std::size_t want);
     // Drops the bytes delivered, but the last few, which unread() can still give back.
     void compact();
-    // Reads `wanted` more bytes (fewer only at the end of the file) onto the end of the window,
-    // in chunks that start at kFirstChunk and double: a size the file does not back costs at
-    // most one chunk and twice the bytes really there.
+    // Reads `wanted` more bytes (fewer only at the end of the file) onto the end of the window:
+    // those the file's size shows at once, any others in chunks that start at kFirstChunk and
+    // double, so that a size the file does not back costs at most one chunk and twice the bytes
+    // really there.
     void fillInGrowingChunks(std::size_t wanted);
     // Makes room in the window for `count` more bytes after the ones held.
     void reserveMore(std::size_t count);
-    // Reads `count` bytes, fewer only at the end of the file, straight onto the end of `out`;
-    // room is made for the bytes the file holds, not for the count.
+    // Reads `count` bytes, fewer only at the end of the file, straight onto the end of `out`,
+    // for which read() made room as far as the file holds them.
     std::size_t readDirect(std::size_t count, std::string& out);
     // Reads up to `count` bytes into `to`; fewer only at the end of the data.
     std::size_t readInto(char* to, std::size_t count);
