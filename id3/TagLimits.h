@@ -12,8 +12,9 @@ namespace id3 {
 class TagLimits {
   public:
     // Frames in one tag. Each frame read costs a Frame record, some 150 bytes for as few as 6
-    // bytes of tag; real tags hold tens of frames.
-    static constexpr std::size_t kMaxFrames = 100'000;
+    // bytes of tag: 50,000 of them take less than 16 MB even while their list grows. Real tags
+    // hold tens of frames.
+    static constexpr std::size_t kMaxFrames = 50'000;
     // Pieces of all the list values of one tag ("A", 0, "B" is two pieces), each of which costs
     // a string of its own for as little as one zero byte; real lists hold a handful.
     static constexpr std::size_t kMaxPieces = 100'000;
@@ -30,7 +31,7 @@ class TagLimits {
     static constexpr std::size_t kTagInflateAllowance = 1024 * 1024;
     static constexpr std::size_t kMaxTagInflated = kMaxFrameData;
 
-    // Counts one more frame; throws Id3Error "Too many frames (100001 > 100000)" past the limit.
+    // Counts one more frame; throws Id3Error "Too many frames (50001 > 50000)" past the limit.
     void countFrame();
     // Counts the pieces of one more list value; throws Id3Error "Too many pieces (n > 100000)"
     // when the tag's lists hold more in all.
