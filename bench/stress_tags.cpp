@@ -5,8 +5,11 @@
 //   many-pieces       16 MiB tag: one "TPE1" of encoding 0, 'a', 0, 'a', ... (8,388,607 pieces)
 //   unsync-120mb      120 MiB unsynchronised tag: a 60 MiB picture of FF bytes, each stuffed
 //   compressed-62mb   1.2 MB tag: a compressed "TIT2" of 62 MiB text, within 64 times its size
-//   compressed-16mb   256 KiB tag: a compressed "TIT2" of 16 MiB less 2 bytes of text
+//   compressed-16mb   256 KiB tag: a compressed "TIT2" of 16 MiB less 256 KiB and 3 bytes of
+//                     text, the most the reader interprets in one tag
 //   text-16mb         16 MiB tag: a "TIT2" of 16 MiB less 1 byte of text, uncompressed
+//   label-texts       16 MiB tag: the seven frames the filter's labels try in ID3v2.3, of
+//                     2.3 MiB of text each (all of them kept by the filter's read)
 // Then, for example:
 //   /usr/bin/time -f '%M KB %e s' build/tagdump DIR/many-frames/tag.mp3 >/dev/null
 //   /usr/bin/time -f '%M KB %e s' build/playlist_bench --dirs DIR/many-frames --out x.m3u
@@ -39,9 +42,16 @@ const StressFile kFiles[] = {
     {"many-pieces", [] { return manyPiecesTag((16 * kMiB - kFrameHeader - 1) / 2); }},
     {"unsync-120mb", [] { return unsynchronisedTag(60 * kMiB); }},
     {"compressed-62mb", [] { return compressedTextTag(62 * kMiB, 1200 * 1000); }},
-    {"compressed-16mb", [] { return compressedTextTag(16 * kMiB - 2, 256 * 1024); }},
+    {"compressed-16mb", [] { return compressedTextTag(16 * kMiB - 256 * 1024 - 3, 256 * 1024); }},
     {"text-16mb",
      [] { return tag(3, 0, frame3("TIT2", text(0, std::string(16 * kMiB - 2, 't')))); }},
+    {"label-texts",
+     [] {
+         std::string body;
+         for (const char* id : {"TALB", "TOAL", "TPE1", "TOPE", "TIT2", "TYER", "TCON"})
+             body += frame3(id, text(0, std::string(16 * kMiB / 7 - kFrameHeader - 1, id[1])));
+         return tag(3, 0, body);
+     }},
 };
 
 }  // namespace

@@ -61,7 +61,7 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
     TagLimits limits;
     allFrames_.reserve(kTypicalFrameCount);
     while (tag.bytesLeft() > 0) {
-        std::optional<Frame> frame = readFrame(tag, data);
+        std::optional<Frame> frame = readFrame(tag, data, limits);
         if (!frame) break;
         limits.countFrame();
         _interpret(*frame, limits);

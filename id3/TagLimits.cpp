@@ -24,19 +24,26 @@ void TagLimits::countPieces(std::size_t pieces) {
     if (pieces_ > kMaxPieces) tooMany("pieces", pieces_, kMaxPieces);
 }
 
-void TagLimits::checkFrameData(std::string_view frameId, std::size_t length) {
-    if (length > kMaxFrameData) {
+void TagLimits::chargeFrameData(std::string_view frameId, std::size_t length) {
+    const std::size_t left = kMaxInterpretedData - interpreted_;
+    if (length > left) {
         throw Id3Error("Frame data too long (" + std::string(frameId) + "): (" +
-                       std::to_string(length) + " > " + std::to_string(kMaxFrameData) + ")");
+                       std::to_string(length) + " > " + std::to_string(left) + ")");
     }
+    interpreted_ += length;
 }
 
 std::size_t TagLimits::inflateLimitFor(std::size_t compressedSize) {
     compressed_ += compressedSize;
-    const std::size_t tagLimit =
-        std::min(kMaxTagInflated, kTagInflateAllowance + kMaxInflateRatio * compressed_);
     const std::size_t frameLimit = std::max(kMinFrameInflated, kMaxInflateRatio * compressedSize);
-    return std::min(frameLimit, tagLimit - std::min(tagLimit, inflated_));
+    const std::size_t tagLimit = kTagInflateAllowance + kMaxInflateRatio * compressed_;
+    return std::min(
+        {frameLimit, tagLimit - std::min(tagLimit, inflated_), kMaxInterpretedData - interpreted_});
+}
+
+void TagLimits::spendInflated(std::size_t inflatedSize) {
+    inflated_ += inflatedSize;
+    interpreted_ += inflatedSize;
 }
 
 }  // namespace id3

@@ -269,7 +269,7 @@ TEST(Interpret, SmallFramesMayInflateTo64KiB) {
 
 TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
     // Frames of 2 MiB that pack about 30 to 1, each well within its own limit; as many as fit
-    // in the 16 MiB a tag may inflate to in all are read, one more is refused.
+    // in the 16 MiB a tag may interpret in all (read and inflated) are read, one more is refused.
     unsigned state = 12345;
     std::string payload;
     while (payload.size() < (2u << 20)) {
@@ -279,7 +279,8 @@ TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
     }
     const std::string packed = zlib(text(0, payload));
     ASSERT_GT(packed.size() * 64, payload.size());
-    const std::size_t fitting = id3::TagLimits::kMaxTagInflated / (payload.size() + 1);
+    const std::size_t fitting =
+        id3::TagLimits::kMaxInterpretedData / (packed.size() + payload.size() + 1);
     std::string body;
     for (std::size_t i = 0; i < fitting; ++i) body += frame4("APIC", packed, 0x0008);
     EXPECT_NO_THROW(readStream(tag(4, 0, body)));

@@ -142,7 +142,14 @@ TEST_P(StressTags, CostMemoryBoundedByTheirSizeAndFewReads) {
 }
 
 constexpr std::size_t kPieces = 2 * kMiB;  // 4 MiB of text, past the limit 20 times
-constexpr std::size_t kCompressedText = Limits::kMaxTagInflated - 1;  // with its encoding byte
+// The text of a compressed "TIT2" that, with its encoding byte, its 256 KiB as they stand in the
+// tag and the 2 bytes of the "TPE1" before it, comes to what a tag may interpret, and one that
+// would go past it.
+constexpr std::size_t kPacked = 256 * 1024;
+constexpr std::size_t kCompressedText = Limits::kMaxInterpretedData - kPacked - 3;
+const std::string kPastTheLimit = "Frame TIT2: compressed data inflates past " +
+                                  std::to_string(Limits::kMaxInterpretedData - kPacked - 2) +
+                                  " bytes";
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, StressTags,
@@ -163,14 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Too many pieces (1048577 > 100000)", 0, 2},
         StressCase{"LargeUnsynchronised", [] { return unsynchronisedTag(4 * kMiB); },
                    "performer=text 1 'Q' title=text 5 'After'", 0, 8},
-        StressCase{"CompressedTextAtTheLimit",
-                   [] { return compressedTextTag(kCompressedText, 256 * 1024); },
-                   "performer=text 1 'Q' title=text 16777215 'aaaaaaaa'", Limits::kMaxTagInflated,
-                   Limits::kMaxTagInflated},
+        StressCase{
+            "CompressedTextAtTheLimit", [] { return compressedTextTag(kCompressedText, kPacked); },
+            "performer=text 1 'Q' title=text " + std::to_string(kCompressedText) + " 'aaaaaaaa'",
+            Limits::kMaxInterpretedData, Limits::kMaxInterpretedData},
         StressCase{"CompressedTextPastTheLimit",
-                   [] { return compressedTextTag(Limits::kMaxTagInflated, 300 * 1024); },
-                   "Frame TIT2: compressed data inflates past 16777216 bytes",
-                   Limits::kMaxTagInflated, Limits::kMaxTagInflated}),
+                   [] { return compressedTextTag(kCompressedText + 1, kPacked); }, kPastTheLimit,
+                   Limits::kMaxInterpretedData, Limits::kMaxInterpretedData}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
