@@ -86,14 +86,15 @@ Bytes commentValue(const std::string& data) {
     return Bytes{std::move(text)};
 }
 
-}  // namespace
-
-bool _givesValue(std::string_view id) {
+// Text ("T..."), URL ("W...") and comment frames get a value from their data.
+bool givesValue(std::string_view id) {
     return id.starts_with('T') || id.starts_with('W') || isCommentId(id);
 }
 
+}  // namespace
+
 bool _isInterpreted(const Frame& frame) {
-    return frame.bCompressed || _givesValue(frame.id) || frame.id == "CDM";
+    return frame.bCompressed || givesValue(frame.id) || frame.id == "CDM";
 }
 
 void _interpret(Frame& frame, TagLimits& limits) {

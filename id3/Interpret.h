@@ -1,8 +1,6 @@
 // Turning a frame's data into its value, as soon as the frame is read.
 #pragma once
 
-#include <string_view>
-
 #include "id3/Frame.h"
 #include "id3/TagLimits.h"
 
@@ -14,12 +12,8 @@ namespace id3 {
 // `limits`.
 void _interpret(Frame& frame, TagLimits& limits);
 
-// Whether a frame with this id gets a value from its data: text ("T..."), URL ("W...") and
-// comment frames.
-bool _givesValue(std::string_view id);
-
-// Whether _interpret does anything with the frame's data: compressed frames, the frames that
-// give a value, and "CDM". The data of any other frame is only ever kept as rawData.
+// Whether _interpret does anything with the frame's data: compressed frames, text ("T..."), URL
+// ("W..."), comment and "CDM" frames. The data of any other frame is only ever kept as rawData.
 bool _isInterpreted(const Frame& frame);
 
 }  // namespace id3
