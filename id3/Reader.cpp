@@ -47,7 +47,10 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
     if (!start.starts_with("ID3")) {
         if (auto v1 = _readId3v1(source)) {
             header_ = v1->header;
-            for (Frame& frame : v1->frames) keep(std::move(frame), data);
+            if (data == FrameData::All)
+                allFrames_ = std::move(v1->frames);
+            else
+                for (Frame& frame : v1->frames) keep(std::move(frame), data);
         }
         return;
     }
