@@ -1,15 +1,32 @@
 #include "FilterStep.h"
 
+#include <algorithm>
+
 #include "id3/Errors.h"
-#include "id3/Reader.h"
+#include "id3/Labels.h"
 
 namespace tunewright {
+
+// The reader keeps, reading values only, what the labels of id3::kFilterLabels can return: the
+// filter must ask for exactly those.
+static_assert(std::equal(kTagFields.begin(), kTagFields.end(), id3::kFilterLabels.begin(),
+                         id3::kFilterLabels.end(),
+                         [](const TagFieldInfo& field, std::string_view label) {
+                             return field.readerLabel == label;
+                         }),
+              "the filter's fields ask the reader for its filter labels, in order");
 
 FilterStep::FilterStep(const SearchSettings& settings) : filter_(settings) {}
 
 bool FilterStep::accepts(const std::string& path) {
-    readValues(path);
-    if (filter_.CompID3(values_)) return true;
+    const std::optional<id3::Reader> reader = readTag(path);
+    Id3ValueViews values{};
+    if (reader) {
+        for (const TagFieldInfo& field : kTagFields)
+            if (filter_.isTested(field.field))
+                values[index(field.field)] = reader->findValue(field.readerLabel);
+    }
+    if (filter_.CompID3(values)) return true;
     if (!filter_.undecidedPattern().empty()) {
         ++filesUndecided_;
         if (undecidedPattern_.empty()) undecidedPattern_ = filter_.undecidedPattern();
@@ -17,20 +34,17 @@ bool FilterStep::accepts(const std::string& path) {
     return false;
 }
 
-void FilterStep::readValues(const std::string& path) {
-    for (auto& value : values_) value.reset();
+std::optional<id3::Reader> FilterStep::readTag(const std::string& path) {
     try {
-        const id3::Reader reader(path.c_str(), id3::FrameData::ValuesOnly);
-        for (const TagFieldInfo& field : kTagFields)
-            if (filter_.isTested(field.field))
-                values_[index(field.field)] = reader.getValue(field.readerLabel);
+        return std::optional<id3::Reader>(std::in_place, path.c_str(), id3::FrameData::ValuesOnly);
     } catch (const id3::FileAccessError&) {
-        for (auto& value : values_) value.reset();
         ++filesUnopenable_;
-    } catch (const id3::Error&) {
-        for (auto& value : values_) value.reset();
+    } catch (...) {
+        // Malformed tags, the reader's limits, inflating and decoding, and anything else that
+        // goes wrong in one file, running out of memory included.
         ++tagsUnreadable_;
     }
+    return std::nullopt;
 }
 
 }  // namespace tunewright

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "SearchSettings.h"
 #include "TagFilter.h"
+#include "id3/Reader.h"
 
 namespace tunewright {
 
@@ -14,23 +16,24 @@ class FilterStep {
     // Compiles the patterns; throws InvalidPatternError.
     explicit FilterStep(const SearchSettings& settings);
 
-    // Reads the file's tag (only the values of tested fields) and answers CompID3. A tag that
-    // cannot be read, or a file that cannot be opened, is taken as no tag at all.
+    // Reads the file's tag (only the values of the filter's fields) and answers CompID3. A tag
+    // that cannot be read, for whatever reason, is taken as no tag at all: no file ends the run.
     bool accepts(const std::string& path);
 
-    // Files whose tag could not be read: malformed, or not decodable.
+    // Selected files whose tag could not be read: malformed, past the reader's limits, data that
+    // does not inflate or decode, or any other failure while reading (memory included).
     std::uint64_t tagsUnreadable() const { return tagsUnreadable_; }
-    // Files that could not be opened or read at all (gone, no permission, ...).
+    // Selected files that could not be opened or read at all (the reader's FileAccessError).
     std::uint64_t filesUnopenable() const { return filesUnopenable_; }
     // Files refused because a match gave up at the limits, and the first pattern that did.
     std::uint64_t filesUndecided() const { return filesUndecided_; }
     const std::string& undecidedPattern() const { return undecidedPattern_; }
 
   private:
-    void readValues(const std::string& path);
+    // The file's tag, or nothing when it cannot be read (counted).
+    std::optional<id3::Reader> readTag(const std::string& path);
 
     TagFilter filter_;
-    Id3Values values_;
     std::uint64_t tagsUnreadable_ = 0;
     std::uint64_t filesUnopenable_ = 0;
     std::uint64_t filesUndecided_ = 0;

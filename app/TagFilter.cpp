@@ -39,9 +39,17 @@ bool TagFilter::isTested(TagField field) const {
 }
 
 bool TagFilter::CompID3(const Id3Values& values) {
+    Id3ValueViews views{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i]) views[i] = &*values[i];
+    return CompID3(views);
+}
+
+bool TagFilter::CompID3(const Id3ValueViews& values) {
     undecided_ = nullptr;
+    releaseLargeScratch();
     for (const FieldTest& test : tests_) {
-        const std::optional<id3::TagValue>& value = values[static_cast<std::size_t>(test.field)];
+        const id3::TagValue* value = values[index(test.field)];
         if (test.field == TagField::Genre) {
             collectGenreNames(value);
         } else if (value) {
@@ -52,6 +60,12 @@ bool TagFilter::CompID3(const Id3Values& values) {
         if (!subjects_.empty() && anyTestPasses(test)) return true;
     }
     return false;
+}
+
+void TagFilter::releaseLargeScratch() {
+    constexpr std::size_t kKeptCodePoints = 64 * 1024;
+    for (std::u32string& buffer : widened_)
+        if (buffer.capacity() > kKeptCodePoints) std::u32string().swap(buffer);
 }
 
 bool TagFilter::anyTestPasses(const FieldTest& test) {
@@ -95,7 +109,7 @@ void TagFilter::collectSubjects(const id3::TagValue& value) {
     }
 }
 
-void TagFilter::collectGenreNames(const std::optional<id3::TagValue>& value) {
+void TagFilter::collectGenreNames(const id3::TagValue* value) {
     if (value) {
         collectSubjects(*value);
     } else {

@@ -19,6 +19,8 @@ namespace tunewright {
 // The five tag values in the order album, performer, title, year, genre; absent where the tag
 // has none.
 using Id3Values = std::array<std::optional<id3::TagValue>, kTagFieldCount>;
+// The same values where a reader holds them, without a copy; nullptr where absent.
+using Id3ValueViews = std::array<const id3::TagValue*, kTagFieldCount>;
 
 class TagFilter {
   public:
@@ -37,6 +39,7 @@ class TagFilter {
     // (GenreNames), "None" when absent. A match that gives up at the match limits passes
     // neither "Equals" nor "Is Not".
     bool CompID3(const Id3Values& values);
+    bool CompID3(const Id3ValueViews& values);
 
     // After CompID3: a pattern whose match gave up at the limits, as "Artist pattern '(a+)+b'";
     // empty when every match it tried was decided.
@@ -58,7 +61,10 @@ class TagFilter {
 
     void addField(const TagFieldInfo& field, const SearchSettings& settings);
     void collectSubjects(const id3::TagValue& value);
-    void collectGenreNames(const std::optional<id3::TagValue>& value);
+    void collectGenreNames(const id3::TagValue* value);
+    // Frees the widened copies a very long byte string left, so that one file's value does not
+    // stay in memory for the rest of the run.
+    void releaseLargeScratch();
     bool anyTestPasses(const FieldTest& test);
     MatchResult matchSubjects(const PrefixPattern& pattern);
 
@@ -68,7 +74,7 @@ class TagFilter {
     GenreNames genres_;
     MatchScratch scratch_;
     // The strings of the field being tested, as code points: views of the texts, or of byte
-    // strings widened into widened_, whose buffers are reused from file to file.
+    // strings widened into widened_, whose buffers are reused from file to file (unless large).
     std::vector<std::u32string_view> subjects_;
     std::vector<std::u32string> widened_;
     const std::string* undecided_ = nullptr;

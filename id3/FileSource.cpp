@@ -13,13 +13,18 @@
 namespace id3 {
 namespace {
 
-// The first fill of the buffer; later fills double it. A tag of up to this size is read in one
+// The first fill of the window; later fills double it. A tag of up to this size is read in one
 // go, and a tag size that the file does not back never costs more memory than this chunk and
 // twice the bytes that are really there.
 constexpr std::size_t kFirstChunk = 256 * 1024;
-// Up to this much of the tag is read at once, right after the header; a larger tag (or a header
-// that claims one) is read on as its frames need it.
-constexpr std::size_t kMaxPrefetch = 4 * 1024 * 1024;
+// The most the window holds: about this much of the tag is read at once, right after the
+// header, and again each time the window runs dry. A read larger than it holds goes straight to
+// its destination.
+constexpr std::size_t kWindow = 4 * 1024 * 1024;
+// Delivered bytes the window keeps, so that a frame id read and found invalid can be given back,
+// and the most it holds ahead of them.
+constexpr std::size_t kKeptBehind = 16;
+constexpr std::size_t kMostAhead = kWindow - kKeptBehind;
 
 std::string describe(const char* path, int error) {
     return std::string(path) + ": " + std::strerror(error);
@@ -35,84 +40,155 @@ int openForReading(const char* path) {
     return fd;
 }
 
+std::uint64_t regularFileSize(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 }  // namespace
 
 FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-FileSource::FileSource(const char* path) : path_(path), fd_(openForReading(path)) {}
+FileSource::FileSource(const char* path)
+    : path_(path), fd_(openForReading(path)), fileSize_(regularFileSize(fd_.get())) {}
+
+std::size_t FileSource::readInto(char* to, std::size_t count) {
+    std::size_t total = 0;
+    while (total < count && !atEnd_) {
+        const ssize_t got = ::read(fd_.get(), to + total, count - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno != EAGAIN)
+            throw FileAccessError("Cannot read " + describe(path_, errno));
+        if (got <= 0) atEnd_ = true;  // the end, or an empty pipe, which counts as the end
+        if (got > 0) total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+std::uint64_t FileSource::bytesAhead() const {
+    const std::uint64_t read = pos_ + held();
+    return fileSize_ > read ? fileSize_ - read : 0;
+}
 
 void FileSource::reserveMore(std::size_t count) {
-    if (capacity_ - size_ >= count) return;
-    const std::size_t capacity = std::max(size_ + count, 2 * capacity_);
+    if (capacity_ - end_ >= count) return;
+    const std::size_t capacity = std::max(end_ + count, std::min(2 * capacity_, kWindow));
     auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-    std::copy_n(buffer_.get(), size_, larger.get());
+    std::copy_n(buffer_.get(), end_, larger.get());
     buffer_ = std::move(larger);
     capacity_ = capacity;
 }
 
-std::size_t FileSource::readOnce(std::size_t count) {
-    reserveMore(count);
-    ssize_t got;
-    do {
-        got = ::read(fd_.get(), buffer_.get() + size_, count);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        const int error = errno;
-        if (error != EAGAIN) throw FileAccessError("Cannot read " + describe(path_, error));
-        got = 0;  // an empty pipe: treat like the end of the data
-    }
-    if (got == 0) atEnd_ = true;
-    size_ += static_cast<std::size_t>(got);
-    return static_cast<std::size_t>(got);
-}
-
-std::size_t FileSource::fill(std::size_t count) {
-    std::size_t total = 0;
-    while (total < count && !atEnd_) total += readOnce(count - total);
-    return total;
-}
-
 void FileSource::fillInGrowingChunks(std::size_t wanted) {
-    for (std::size_t chunk = std::min(wanted, kFirstChunk); wanted > 0 && !atEnd_; chunk *= 2)
-        wanted -= fill(std::min(chunk, wanted));
+    // What the file's size says is there is read at once; the chunks take whatever else comes.
+    if (const auto backed =
+            static_cast<std::size_t>(std::min<std::uint64_t>(wanted, bytesAhead()))) {
+        reserveMore(backed);
+        const std::size_t got = readInto(buffer_.get() + end_, backed);
+        end_ += got;
+        wanted -= got;
+    }
+    for (std::size_t chunk = std::min(wanted, kFirstChunk); wanted > 0 && !atEnd_; chunk *= 2) {
+        const std::size_t n = std::min(chunk, wanted);
+        reserveMore(n);
+        const std::size_t got = readInto(buffer_.get() + end_, n);
+        end_ += got;
+        wanted -= got;
+    }
 }
 
-void FileSource::hintReadAhead(std::size_t count) {
-    // Fetch the tag in as few reads as possible, but allocate no more than the file backs.
-    const std::size_t target = std::min(count, kMaxPrefetch);
-    const std::size_t buffered = size_ - pos_;
-    if (buffered < target) fillInGrowingChunks(target - buffered);
+void FileSource::compact() {
+    const std::size_t keep = std::min(begin_, kKeptBehind);
+    if (begin_ == keep) return;
+    std::copy(buffer_.get() + begin_ - keep, buffer_.get() + end_, buffer_.get());
+    end_ -= begin_ - keep;
+    begin_ = keep;
 }
 
-std::size_t FileSource::buffer(std::size_t count) {
-    // Replacement bytes of un-stuffing, or a source without a hint: read in bounded chunks.
-    const std::size_t buffered = size_ - pos_;
-    if (buffered < count) fillInGrowingChunks(count - buffered);
-    return std::min(count, size_ - pos_);
+void FileSource::refill(std::size_t want) {
+    if (held() >= want || atEnd_) return;
+    compact();
+    const std::uint64_t readTo = pos_ + held();
+    const std::uint64_t hinted = aheadTo_ > readTo ? aheadTo_ - readTo : 0;
+    const std::size_t room = kWindow - end_;
+    fillInGrowingChunks(
+        std::max<std::size_t>(want - held(), std::min<std::uint64_t>(hinted, room)));
+}
+
+std::size_t FileSource::deliver(std::size_t count, std::string* out) {
+    const std::size_t n = std::min(count, held());
+    if (out) out->append(buffer_.get() + begin_, n);
+    begin_ += n;
+    pos_ += n;
+    return n;
+}
+
+std::size_t FileSource::readDirect(std::size_t count, std::string& out) {
+    const std::size_t old = out.size();
+    std::size_t got = 0;
+    while (got < count && !atEnd_) {
+        std::size_t room = out.capacity() - out.size();
+        if (room == 0) room = std::max(kFirstChunk, got);  // more than the size said: grow
+        room = std::min(room, count - got);
+        out.resize(old + got + room);
+        got += readInto(out.data() + old + got, room);
+    }
+    out.resize(old + got);
+    pos_ += got;
+    begin_ = end_ = 0;  // the window no longer holds the bytes just before pos_
+    return got;
 }
 
 std::size_t FileSource::read(std::size_t count, std::string& out) {
-    const std::size_t n = buffer(count);
-    out.append(buffer_.get() + pos_, n);
-    pos_ += n;
-    return n;
+    // Room for the bytes the file has, at once, so that the result is not moved as it grows.
+    out.reserve(out.size() +
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, held() + bytesAhead())));
+    std::size_t done = deliver(count, &out);
+    if (done < count && count - done > kMostAhead) return done + readDirect(count - done, out);
+    while (done < count && !atEnd_) {
+        refill(count - done);
+        done += deliver(count - done, &out);
+    }
+    return done;
 }
 
 std::size_t FileSource::skip(std::size_t count) {
-    const std::size_t n = buffer(count);
-    pos_ += n;
-    return n;
+    std::size_t done = deliver(count, nullptr);
+    while (done < count && !atEnd_) {
+        refill(std::min(count - done, kMostAhead));
+        done += deliver(count - done, nullptr);
+    }
+    return done;
 }
 
 int FileSource::get() {
-    if (pos_ == size_ && fill(1) == 0) return -1;
-    return static_cast<unsigned char>(buffer_[pos_++]);
+    refill(1);
+    if (held() == 0) return -1;
+    ++pos_;
+    return static_cast<unsigned char>(buffer_[begin_++]);
 }
 
 void FileSource::unread(std::size_t count) {
-    pos_ -= std::min(count, pos_);
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, pos_));
+    if (count <= begin_) {
+        begin_ -= count;
+        pos_ -= count;
+        return;
+    }
+    // No longer in the window: move the file back and start the window afresh.
+    if (::lseek(fd_.get(), static_cast<off_t>(pos_ - count), SEEK_SET) < 0)
+        throw FileAccessError("Cannot read " + describe(path_, errno));
+    pos_ -= count;
+    begin_ = end_ = 0;
+    atEnd_ = false;
+}
+
+void FileSource::hintReadAhead(std::size_t count) {
+    aheadTo_ = std::max(aheadTo_, pos_ + count);
+    refill(std::min(count, kMostAhead));
 }
 
 bool FileSource::readLast128(std::array<char, 128>& out) {

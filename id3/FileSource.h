@@ -1,7 +1,9 @@
-// A ByteSource over a file opened by path. Reads the 10-byte header, then the tag in one read,
-// and never the audio after it; ID3v1 is one positioned read of the last 128 bytes.
+// A ByteSource over a file opened by path. Reads the 10-byte header, then the tag through a
+// window of bounded size, and never the audio after it; ID3v1 is one positioned read of the last
+// 128 bytes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,28 +39,41 @@ class FileSource : public ByteSource {
     bool readLast128(std::array<char, 128>& out) override;
 
   private:
-    // Makes up to `count` bytes from pos_ on available in the buffer; returns how many are.
-    std::size_t buffer(std::size_t count);
-    // Reads `wanted` more bytes (fewer only at the end of the file) in chunks that start at
-    // kFirstChunk and double: a size the file does not back costs at most one chunk and twice
-    // the bytes really there.
+    std::size_t held() const { return end_ - begin_; }
+    // Hands on up to `count` held bytes, appended to `out` or passed over when it is null.
+    std::size_t deliver(std::size_t count, std::string* out);
+    // Holds at least `want` bytes (fewer only at the end of the file), reading ahead as far as
+    // the hint allows within the window.
+    void refill(std::size_t want);
+    // Drops the bytes delivered, but the last few, which unread() can still give back.
+    void compact();
+    // Reads `wanted` more bytes (fewer only at the end of the file) onto the end of the window:
+    // those the file's size shows at once, any others in chunks that start at kFirstChunk and
+    // double, so that a size the file does not back costs at most one chunk and twice the bytes
+    // really there.
     void fillInGrowingChunks(std::size_t wanted);
-    // Reads up to `count` more bytes from the file onto the end of the buffer; returns how many.
-    std::size_t fill(std::size_t count);
-    // The same with a single read, which may give fewer bytes.
-    std::size_t readOnce(std::size_t count);
-    // Makes room for `count` more bytes after the ones read.
+    // Makes room in the window for `count` more bytes after the ones held.
     void reserveMore(std::size_t count);
+    // Reads `count` bytes, fewer only at the end of the file, straight onto the end of `out`,
+    // for which read() made room as far as the file holds them.
+    std::size_t readDirect(std::size_t count, std::string& out);
+    // Reads up to `count` bytes into `to`; fewer only at the end of the data.
+    std::size_t readInto(char* to, std::size_t count);
+    // Bytes of the file after those read, as far as its size says; 0 when it has none.
+    std::uint64_t bytesAhead() const;
 
     const char* path_;  // the caller's, for messages; outlives this source
     FileDescriptor fd_;
-    // Every byte read from the start of the file so far. Its room is not zero-filled before a
-    // read fills it.
+    std::uint64_t fileSize_ = 0;  // a regular file's size when opened; 0 for anything else
+    // The window: bytes read from the file, the next to deliver at begin_; before begin_ the
+    // last bytes delivered. Its room is not zero-filled before a read fills it.
     std::unique_ptr<char[]> buffer_;
-    std::size_t size_ = 0;      // bytes read
-    std::size_t capacity_ = 0;  // room in buffer_
-    std::size_t pos_ = 0;       // the next byte to deliver
-    bool atEnd_ = false;        // the file has no more bytes
+    std::size_t capacity_ = 0;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t pos_ = 0;      // the next byte to deliver, from the start of the file
+    std::uint64_t aheadTo_ = 0;  // reads may fetch ahead up to here (the end of the tag)
+    bool atEnd_ = false;         // the file has no more bytes
 };
 
 }  // namespace id3

@@ -10,9 +10,12 @@
 
 namespace id3 {
 
-// Which frames a reader keeps the data of. A reader asked only for values can leave out the data
-// of frames that give none (pictures, private and other binary frames): it is passed over, not
-// copied, and those frames are listed with their header fields and an empty rawData.
+// What a reader keeps of the frames it reads. All: every frame with its data and value.
+// ValuesOnly, for the tag filter: the value of the last frame of each id that the filter's labels
+// try (kFilterLabels), without its data. Every other frame is read and interpreted all the same,
+// so that it fails the tag just as in a full read, and then dropped; the data of a frame that
+// gives no value (pictures, private and other binary frames) is passed over, not copied. The
+// filter's labels answer exactly as from a full read.
 enum class FrameData { All, ValuesOnly };
 
 struct Frame {

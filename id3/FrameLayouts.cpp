@@ -69,16 +69,20 @@ void readSizeAndFlags(TagStream& tag, Frame& frame, bool syncsafe, std::string_v
 }
 
 // Reads the frame's data: its declared size less the flag fields already read. A size too
-// small to hold those fields is a malformed frame, not a negative read. Data that gives no value
-// is passed over when only values are wanted.
+// small to hold those fields is a malformed frame, not a negative read. Data that the reader
+// interprets is charged to the tag's limits before it is read (data that does not fit in the tag
+// is a Long read, as for any frame); other data is passed over when only values are wanted.
 void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, FrameData data,
-              std::string_view desc) {
+              TagLimits& limits, std::string_view desc) {
     const std::int64_t length = static_cast<std::int64_t>(frame.size) - fieldBytes;
     if (length < 0) {
         throw Id3Error("Frame too small for its flag fields (" + frame.id + "): (" +
                        std::to_string(frame.size) + " < " + std::to_string(fieldBytes) + ")");
     }
-    if (data == FrameData::ValuesOnly && !_isInterpreted(frame))
+    const bool interpreted = _isInterpreted(frame);
+    if (interpreted && length <= tag.bytesLeft())
+        limits.chargeFrameData(frame.id, static_cast<std::size_t>(length));
+    if (data == FrameData::ValuesOnly && !interpreted)
         tag._skipBytes(static_cast<std::size_t>(length), desc);
     else
         frame.rawData = tag._readBytes(static_cast<std::size_t>(length), desc);
@@ -91,18 +95,18 @@ bool _isValidId(std::string_view id) {
                        [](char c) { return kIsValidIdChar[static_cast<unsigned char>(c)]; });
 }
 
-std::optional<Frame> _readFrame_rev2(TagStream& tag, FrameData data) {
+std::optional<Frame> _readFrame_rev2(TagStream& tag, FrameData data, TagLimits& limits) {
     if (tag.bytesLeft() < kRev2HeaderLength) return std::nullopt;
     auto id = readId(tag, 3, "rev2id");
     if (!id) return std::nullopt;
     Frame frame;
     frame.id = std::move(*id);
     frame.size = static_cast<std::uint32_t>(_getInteger(tag._readBytes(3, "rev2len")));
-    readData(tag, frame, 0, data, "rev2data");
+    readData(tag, frame, 0, data, limits, "rev2data");
     return frame;
 }
 
-std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data) {
+std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& limits) {
     if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
     auto id = readId(tag, 4, "rev3id");
     if (!id) return std::nullopt;
@@ -129,11 +133,11 @@ std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data) {
         frame.groupid = readByte(tag, "groupid");
         fieldBytes += 1;
     }
-    readData(tag, frame, fieldBytes, data, "rev3data");
+    readData(tag, frame, fieldBytes, data, limits, "rev3data");
     return frame;
 }
 
-std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data) {
+std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& limits) {
     if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
     auto id = readId(tag, 4, "rev4id");
     if (!id) return std::nullopt;
@@ -161,7 +165,7 @@ std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data) {
         frame.datalen = _getSyncSafeInt(tag._readBytes(4, "datalen"));
         fieldBytes += 4;
     }
-    readData(tag, frame, fieldBytes, data, "rev4data");
+    readData(tag, frame, fieldBytes, data, limits, "rev4data");
     return frame;
 }
 

@@ -7,19 +7,21 @@
 #include <string_view>
 
 #include "id3/Frame.h"
+#include "id3/TagLimits.h"
 #include "id3/TagStream.h"
 
 namespace id3 {
 
-// `data` says whether the data of a frame that gives no value is kept or passed over.
-using FrameReader = std::optional<Frame> (*)(TagStream&, FrameData data);
+// `data` says whether the data of a frame that gives no value is kept or passed over; the data
+// of a frame the reader interprets is charged to `limits` before it is read.
+using FrameReader = std::optional<Frame> (*)(TagStream&, FrameData data, TagLimits& limits);
 
 // ID3v2.2: 3-byte id, 3-byte big-endian size, no flags.
-std::optional<Frame> _readFrame_rev2(TagStream& tag, FrameData data);
+std::optional<Frame> _readFrame_rev2(TagStream& tag, FrameData data, TagLimits& limits);
 // ID3v2.3: 4-byte id, 4-byte big-endian size, 2 flag bytes, then the fields the flags announce.
-std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data);
+std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& limits);
 // ID3v2.4: 4-byte id, 4-byte syncsafe size, 2 flag bytes, then the fields the flags announce.
-std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data);
+std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& limits);
 
 // True when every character is an upper-case ASCII letter or a digit.
 bool _isValidId(std::string_view id);

@@ -10,14 +10,6 @@
 namespace id3 {
 namespace {
 
-// A frame may inflate to 64 times its compressed size (no real tag comes near), or to 64 KiB
-// when that is more, so that small frames of repetitive text are not refused.
-constexpr std::size_t kMaxInflateRatio = 64;
-constexpr std::size_t kMinFrameLimit = 64 * 1024;
-// A whole tag may inflate to 1 MiB more than 64 times its compressed bytes, and never past
-// 64 MiB: a tag of many tiny frames cannot multiply the per-frame minimum.
-constexpr std::size_t kTagAllowance = 1024 * 1024;
-constexpr std::size_t kMaxTagInflated = 64 * 1024 * 1024;
 // zlib counts in unsigned int; inflate at most this much per call.
 constexpr std::size_t kStep = 256 * 1024;
 
@@ -42,17 +34,8 @@ class Inflater {
 
 }  // namespace
 
-std::size_t InflateBudget::limitFor(std::size_t compressedSize) {
-    compressed_ += compressedSize;
-    const std::size_t tagLimit =
-        std::min(kMaxTagInflated, kTagAllowance + kMaxInflateRatio * compressed_);
-    const std::size_t frameLimit = std::max(kMinFrameLimit, kMaxInflateRatio * compressedSize);
-    return std::min(frameLimit, tagLimit - std::min(tagLimit, inflated_));
-}
-
-std::string inflateFrame(std::string_view compressed, std::string_view frameId,
-                         InflateBudget& budget) {
-    const std::size_t limit = budget.limitFor(compressed.size());
+std::string inflateFrame(std::string_view compressed, std::string_view frameId, TagLimits& limits) {
+    const std::size_t limit = limits.inflateLimitFor(compressed.size());
     Inflater inflater;
     z_stream& z = inflater.stream();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
@@ -78,7 +61,7 @@ std::string inflateFrame(std::string_view compressed, std::string_view frameId,
                               (z.msg ? z.msg : "error " + std::to_string(status)) + ")");
         }
     }
-    budget.spend(out.size());
+    limits.spendInflated(out.size());
     return out;
 }
 

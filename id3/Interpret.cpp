@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "id3/Errors.h"
+#include "id3/Inflate.h"
 #include "id3/Labels.h"
 #include "id3/TextDecoding.h"
 
@@ -15,14 +16,18 @@ constexpr char kCdmZlib = 'z';
 constexpr std::size_t kCdmDataOffset = 5;
 
 // Strips zero characters from both ends; when one is still inside, the value becomes the list
-// of the pieces between zeros, empty pieces included.
+// of the pieces between zeros, empty pieces included. The pieces are counted against the tag's
+// limit before any is made.
 template <typename Str, typename Wrap>
-TagValue splitAtZeros(Str s, Wrap wrap, bool alwaysList) {
+TagValue splitAtZeros(Str s, Wrap wrap, bool alwaysList, TagLimits& limits) {
     using Char = typename Str::value_type;
     s.erase(s.find_last_not_of(Char(0)) + 1);  // npos + 1 is 0: all zeros leave nothing
     s.erase(0, s.find_first_not_of(Char(0)));
-    if (!alwaysList && s.find(Char(0)) == Str::npos) return wrap(std::move(s));
+    const std::size_t zeros = static_cast<std::size_t>(std::count(s.begin(), s.end(), Char(0)));
+    if (!alwaysList && zeros == 0) return wrap(std::move(s));
+    limits.countPieces(zeros + 1);
     TagList list;
+    list.reserve(zeros + 1);
     std::size_t start = 0;
     for (std::size_t zero; (zero = s.find(Char(0), start)) != Str::npos; start = zero + 1)
         list.push_back(wrap(s.substr(start, zero - start)));
@@ -33,24 +38,24 @@ TagValue splitAtZeros(Str s, Wrap wrap, bool alwaysList) {
 const auto asText = [](std::u32string s) { return Text{std::move(s)}; };
 const auto asBytes = [](std::string s) { return Bytes{std::move(s)}; };
 
-TagValue textValue(const Frame& frame) {
+TagValue textValue(const Frame& frame, TagLimits& limits) {
     const auto encoding = static_cast<unsigned char>(frame.rawData[0]);
     const std::string_view rest = std::string_view(frame.rawData).substr(1);
     if (encoding < _encodings.size())
-        return splitAtZeros(decodeText(rest, encoding, frame.id), asText, false);
-    return splitAtZeros(std::string(rest), asBytes, false);
+        return splitAtZeros(decodeText(rest, encoding, frame.id), asText, false, limits);
+    return splitAtZeros(std::string(rest), asBytes, false, limits);
 }
 
 // URL frames keep their bytes, zeros stripped from both ends; "WXXX" (description, 0, URL)
 // becomes the list of its pieces.
-TagValue urlValue(const Frame& frame) {
-    if (frame.id == "WXXX") return splitAtZeros(frame.rawData, asBytes, true);
+TagValue urlValue(const Frame& frame, TagLimits& limits) {
+    if (frame.id == "WXXX") return splitAtZeros(frame.rawData, asBytes, true, limits);
     const auto first = frame.rawData.find_first_not_of('\0');
     if (first == std::string::npos) return Bytes{};
     return Bytes{frame.rawData.substr(first, frame.rawData.find_last_not_of('\0') - first + 1)};
 }
 
-void inflateCdm(Frame& frame, InflateBudget& budget) {
+void inflateCdm(Frame& frame, TagLimits& limits) {
     const auto method = static_cast<unsigned char>(frame.rawData[0]);
     if (method != kCdmZlib) {
         char hex[3];
@@ -59,7 +64,7 @@ void inflateCdm(Frame& frame, InflateBudget& budget) {
     }
     const std::string_view data(frame.rawData);
     frame.rawData =
-        inflateFrame(data.substr(std::min(kCdmDataOffset, data.size())), frame.id, budget);
+        inflateFrame(data.substr(std::min(kCdmDataOffset, data.size())), frame.id, limits);
 }
 
 bool isCommentId(std::string_view id) {
@@ -81,28 +86,32 @@ Bytes commentValue(const std::string& data) {
     return Bytes{std::move(text)};
 }
 
+// Text ("T..."), URL ("W...") and comment frames get a value from their data.
+bool givesValue(std::string_view id) {
+    return id.starts_with('T') || id.starts_with('W') || isCommentId(id);
+}
+
 }  // namespace
 
 bool _isInterpreted(const Frame& frame) {
-    const std::string_view id = frame.id;
-    return frame.bCompressed || id.starts_with('T') || id.starts_with('W') || id == "CDM" ||
-           isCommentId(id);
+    return frame.bCompressed || givesValue(frame.id) || frame.id == "CDM";
 }
 
-void _interpret(Frame& frame, InflateBudget& budget) {
+void _interpret(Frame& frame, TagLimits& limits) {
     if (frame.rawData.empty() || !_isInterpreted(frame)) return;
-    if (frame.bCompressed) {
-        frame.rawData = inflateFrame(frame.rawData, frame.id, budget);
-        // Inflated to nothing: no encoding byte, nothing to interpret.
-        if (frame.rawData.empty()) return;
-    }
     const std::string_view id = frame.id;
+    if (frame.bCompressed) {
+        frame.rawData = inflateFrame(frame.rawData, id, limits);
+        // A text inflated to nothing has no encoding byte: it has no value. URL and comment
+        // frames take the value that empty data gives them.
+        if (frame.rawData.empty() && id.starts_with('T')) return;
+    }
     if (id.starts_with('T'))
-        frame.value = textValue(frame);
+        frame.value = textValue(frame, limits);
     else if (id.starts_with('W'))
-        frame.value = urlValue(frame);
+        frame.value = urlValue(frame, limits);
     else if (id == "CDM")
-        inflateCdm(frame, budget);
+        inflateCdm(frame, limits);
     else if (isCommentId(id))
         frame.value = commentValue(frame.rawData);
 }

@@ -2,17 +2,18 @@
 #pragma once
 
 #include "id3/Frame.h"
-#include "id3/Inflate.h"
+#include "id3/TagLimits.h"
 
 namespace id3 {
 
 // Sets frame.value from frame.rawData, or leaves it without one; inflates compressed data
 // (and the data of a "CDM" frame) in place. Throws InflateError or DecodeError for data that
-// fails to inflate or decode, and Id3Error "Unknown CDM compression: %02x".
-void _interpret(Frame& frame, InflateBudget& budget);
+// fails to inflate or decode, and Id3Error "Unknown CDM compression: %02x" and for a tag past
+// `limits`.
+void _interpret(Frame& frame, TagLimits& limits);
 
 // Whether _interpret does anything with the frame's data: compressed frames, text ("T..."), URL
-// ("W..."), "CDM" and comment frames. The data of any other frame is only ever kept as rawData.
+// ("W..."), comment and "CDM" frames. The data of any other frame is only ever kept as rawData.
 bool _isInterpreted(const Frame& frame);
 
 }  // namespace id3

@@ -23,11 +23,23 @@ inline constexpr std::array<LabelMapping, 7> _simpleDataMapping = {{
     {"comment", {"COMM", "COM", "v1comment"}, 3},
 }};
 
+// The labels the tag filter asks for: album, artist, title, year and genre.
+inline constexpr std::array<std::string_view, 5> kFilterLabels = {"album", "performer", "title",
+                                                                  "year", "genre"};
+
 // The frame ids of a label, in the order they are tried; empty for anything else.
 inline std::span<const std::string_view> labelIds(std::string_view label) {
     for (const LabelMapping& mapping : _simpleDataMapping)
         if (mapping.label == label) return {mapping.ids.data(), mapping.count};
     return {};
+}
+
+// Whether one of kFilterLabels tries the frame with this id.
+inline bool isFilterFrameId(std::string_view id) {
+    for (std::string_view label : kFilterLabels)
+        for (std::string_view tried : labelIds(label))
+            if (tried == id) return true;
+    return false;
 }
 
 }  // namespace id3

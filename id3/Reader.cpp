@@ -4,10 +4,10 @@
 
 #include "id3/FileSource.h"
 #include "id3/Id3v1.h"
-#include "id3/Inflate.h"
 #include "id3/Interpret.h"
 #include "id3/Labels.h"
 #include "id3/StreamSource.h"
+#include "id3/TagLimits.h"
 #include "id3/TagStream.h"
 #include "id3/V2Header.h"
 
@@ -47,7 +47,10 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
     if (!start.starts_with("ID3")) {
         if (auto v1 = _readId3v1(source)) {
             header_ = v1->header;
-            allFrames_ = std::move(v1->frames);
+            if (data == FrameData::All)
+                allFrames_ = std::move(v1->frames);
+            else
+                for (Frame& frame : v1->frames) keep(std::move(frame), data);
         }
         return;
     }
@@ -58,14 +61,30 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
     source.hintReadAhead(header.size);
     TagStream tag(source, header.size, header.bUnsynchronized);
     readExtHeader(tag);
-    InflateBudget budget;
+    TagLimits limits;
     allFrames_.reserve(kTypicalFrameCount);
     while (tag.bytesLeft() > 0) {
-        std::optional<Frame> frame = readFrame(tag, data);
+        std::optional<Frame> frame = readFrame(tag, data, limits);
         if (!frame) break;
-        _interpret(*frame, budget);
-        allFrames_.push_back(std::move(*frame));
+        limits.countFrame();
+        _interpret(*frame, limits);
+        keep(std::move(*frame), data);
     }
+}
+
+void Reader::keep(Frame&& frame, FrameData data) {
+    if (data == FrameData::All) {
+        allFrames_.push_back(std::move(frame));
+        return;
+    }
+    if (!isFilterFrameId(frame.id)) return;
+    std::string().swap(frame.rawData);
+    const auto same = std::find_if(allFrames_.begin(), allFrames_.end(),
+                                   [&](const Frame& f) { return f.id == frame.id; });
+    if (same == allFrames_.end())
+        allFrames_.push_back(std::move(frame));
+    else
+        *same = std::move(frame);
 }
 
 const Frame* Reader::frame(std::string_view id) const {
@@ -81,13 +100,19 @@ std::map<std::string, const Frame*, std::less<>> Reader::buildFrameMap() const {
 }
 
 std::optional<TagValue> Reader::getValue(std::string_view id) const {
+    const TagValue* value = findValue(id);
+    if (!value) return std::nullopt;
+    return *value;
+}
+
+const TagValue* Reader::findValue(std::string_view id) const {
     const Frame* found = frame(id);
-    if (found && found->value) return found->value;
+    if (found && found->value) return &*found->value;
     for (std::string_view frameId : labelIds(id)) {
         const Frame* candidate = frame(frameId);
-        if (candidate && candidate->value && !isEmpty(*candidate->value)) return candidate->value;
+        if (candidate && candidate->value && !isEmpty(*candidate->value)) return &*candidate->value;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::optional<std::string> Reader::getRawData(std::string_view id) const {

@@ -25,7 +25,8 @@ class ByteSource;
 
 class Reader {
   public:
-    // Opens the file, reads its tag and closes it again before returning (or throwing).
+    // Opens the file, reads its tag and closes it again before returning (or throwing). A tag
+    // past the reader's limits (id3/TagLimits.h) throws Id3Error, or InflateError.
     explicit Reader(const std::filesystem::path& path, FrameData data = FrameData::All);
     // The same for a path held as a C string, as the run's directory walk makes them: no
     // std::filesystem::path is built (which would take its components apart and allocate).
@@ -37,6 +38,8 @@ class Reader {
     // non-empty value for a label ("album", "performer", "title", "track", "year", "genre",
     // "comment"). Absent when there is none.
     std::optional<TagValue> getValue(std::string_view id) const;
+    // The same value without a copy: a pointer into this reader, or nullptr when absent.
+    const TagValue* findValue(std::string_view id) const;
     // The data of the last frame with this id, or absent.
     std::optional<std::string> getRawData(std::string_view id) const;
 
@@ -54,6 +57,9 @@ class Reader {
     // _readId3, giving any error the offset where reading stopped.
     void readFrom(ByteSource& source, FrameData data);
     void _readId3(ByteSource& source, FrameData data);
+    // Adds a frame read and interpreted to allFrames_, or, reading values only, keeps the last
+    // frame of each id the filter's labels try and drops the rest.
+    void keep(Frame&& frame, FrameData data);
 
     std::optional<Header> header_;
     std::vector<Frame> allFrames_;

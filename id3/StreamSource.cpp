@@ -42,6 +42,13 @@ std::size_t StreamSource::read(std::size_t count, std::string& out) {
     return total;
 }
 
+std::size_t StreamSource::skip(std::size_t count) {
+    stream_.ignore(static_cast<std::streamsize>(count));
+    const auto got = static_cast<std::size_t>(stream_.gcount());
+    position_ += got;
+    return got;
+}
+
 int StreamSource::get() {
     const auto c = stream_.get();
     if (c == std::istream::traits_type::eof()) return -1;

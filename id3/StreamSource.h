@@ -17,6 +17,7 @@ class StreamSource : public ByteSource {
     ~StreamSource() override;
 
     std::size_t read(std::size_t count, std::string& out) override;
+    std::size_t skip(std::size_t count) override;
     int get() override;
     void unread(std::size_t count) override;
     std::uint64_t position() const override { return position_; }

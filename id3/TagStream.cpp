@@ -8,6 +8,9 @@
 namespace id3 {
 namespace {
 
+// A read that passes unsynchronised bytes over takes them in pieces of this size.
+constexpr std::size_t kSkipPiece = 64 * 1024;
+
 [[noreturn]] void throwShortRead(std::string_view desc, std::size_t got, std::size_t num) {
     throw Id3Error("Short read (" + std::string(desc) + "): (" + std::to_string(got) + " < " +
                    std::to_string(num) + ")");
@@ -25,58 +28,84 @@ void TagStream::checkLongRead(std::size_t num, std::string_view desc) const {
 std::string TagStream::_readBytes(std::size_t num, std::string_view desc) {
     checkLongRead(num, desc);
     std::string data;
+    if (unsynchronized_) {
+        readUnsynchronised(num, desc, num, &data);
+        return data;
+    }
     const std::size_t got = source_.read(num, data);
     bytesLeft_ -= static_cast<std::int64_t>(num);
     if (got < num) throwShortRead(desc, got, num);
-    if (unsynchronized_) unstuff(data, num, desc);
     return data;
 }
 
 void TagStream::_skipBytes(std::size_t num, std::string_view desc) {
+    checkLongRead(num, desc);
     if (unsynchronized_) {
-        _readBytes(num, desc);
+        readUnsynchronised(num, desc, kSkipPiece, nullptr);
         return;
     }
-    checkLongRead(num, desc);
     const std::size_t got = source_.skip(num);
     bytesLeft_ -= static_cast<std::int64_t>(num);
     if (got < num) throwShortRead(desc, got, num);
 }
 
-// Removing the 00 of each FF 00 and appending a fetched byte, then searching on from the byte
-// after the FF, comes down to one pass: copy the bytes down, and after an FF that is not the
-// last byte of the result, skip a following 00 and charge it. Bytes are fetched when the pass
-// runs past the ones already read; a fetch at the end of the data is a short read. The bytes
-// between two FFs are copied as one block.
-void TagStream::unstuff(std::string& data, std::size_t num, std::string_view desc) {
-    std::size_t from = 0;
-    std::size_t to = 0;
-    // A fetch is only needed once a zero was removed, so `to` is behind `from` and the byte
-    // before `from` is free: the fetched byte goes there, and `data` never grows.
-    const auto ensure = [&] {
-        if (from < data.size()) return;
-        const int c = source_.get();
-        if (c < 0) throwShortRead(desc, to, num);
-        data[--from] = static_cast<char>(c);
-    };
-    while (to < num) {
-        ensure();
-        // Up to and including the next FF, within the bytes read and the bytes still wanted.
-        const std::size_t available = std::min(data.size() - from, num - to);
-        const void* ff = std::memchr(data.data() + from, 0xFF, available);
-        const std::size_t block =
-            ff ? static_cast<const char*>(ff) - (data.data() + from) + 1 : available;
-        if (from != to) std::memmove(data.data() + to, data.data() + from, block);
-        from += block;
-        to += block;
-        if (!ff || to == num) continue;
-        ensure();
-        if (data[from] == '\0') {
-            ++from;
-            --bytesLeft_;
+// The read takes its own `num` bytes from the source, then, as long as it has delivered fewer
+// than `num`, as many more as it still lacks: every byte taken is delivered or is a zero removed,
+// so it never takes a byte that the read done byte by byte would not. Bytes are taken in pieces
+// of at most `piece`; a read that passes its bytes over keeps no more than one piece.
+void TagStream::readUnsynchronised(std::size_t num, std::string_view desc, std::size_t piece,
+                                   std::string* out) {
+    bytesLeft_ -= static_cast<std::int64_t>(num);
+    std::string passedOver;
+    std::string& buffer = out ? *out : passedOver;
+    std::size_t taken = 0;      // of the read's own bytes
+    std::size_t delivered = 0;  // bytes of the result
+    bool afterFF = false;
+    while (delivered < num) {
+        const bool own = taken < num;
+        const std::size_t want = std::min(piece, own ? num - taken : num - delivered);
+        if (!out) buffer.clear();
+        const std::size_t start = buffer.size();
+        const std::size_t got = source_.read(want, buffer);
+        if (own) {
+            taken += got;
+            if (got < want) throwShortRead(desc, taken, num);
+        } else if (got == 0) {
+            throwShortRead(desc, delivered, num);
         }
+        delivered += unstuff(buffer, start, afterFF);
     }
-    data.resize(num);
+}
+
+// Copies the bytes down, and after an FF skips a following 00 and charges it; the bytes between
+// two FFs move as one block. `afterFF` carries an FF that ended the previous piece over to this
+// one: the read is not complete yet (the result never ends inside a piece), so its 00 goes too.
+std::size_t TagStream::unstuff(std::string& buffer, std::size_t start, bool& afterFF) {
+    char* const base = buffer.data();
+    const std::size_t end = buffer.size();
+    std::size_t from = start;
+    std::size_t to = start;
+    const auto skipStuffedZero = [&] {
+        if (base[from] != '\0') return;
+        ++from;
+        --bytesLeft_;
+    };
+    if (afterFF && from < end) skipStuffedZero();
+    afterFF = false;
+    while (from < end) {
+        const void* ff = std::memchr(base + from, 0xFF, end - from);
+        const std::size_t stop = ff ? static_cast<const char*>(ff) - base + 1 : end;
+        if (from != to) std::memmove(base + to, base + from, stop - from);
+        to += stop - from;
+        from = stop;
+        if (!ff) break;
+        if (from == end)
+            afterFF = true;
+        else
+            skipStuffedZero();
+    }
+    buffer.resize(to);
+    return to - start;
 }
 
 void TagStream::_unreadBytes(std::size_t num) {

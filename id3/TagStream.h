@@ -18,10 +18,12 @@ class TagStream {
     // Reads `num` bytes of the tag. Throws Id3Error "Long read (desc): (num > bytesLeft)" when
     // the tag has fewer bytes left, and "Short read (desc): (got < num)" when the data ends.
     // With unsynchronisation, every FF 00 within the bytes read becomes FF, and one more byte
-    // is fetched (and charged) in place of each 00 removed.
+    // is fetched (and charged) in place of each 00 removed; the bytes are fetched in bulk, never
+    // one by one.
     std::string _readBytes(std::size_t num, std::string_view desc);
     // Consumes `num` bytes of the tag as _readBytes does, with the same errors and charges,
-    // without keeping them. Un-stuffing needs the bytes, so with unsynchronisation they are read.
+    // without keeping them. Un-stuffing needs the bytes, so with unsynchronisation they are read,
+    // a piece at a time.
     void _skipBytes(std::size_t num, std::string_view desc);
     // Gives back the last `num` bytes read.
     void _unreadBytes(std::size_t num);
@@ -30,7 +32,13 @@ class TagStream {
 
   private:
     void checkLongRead(std::size_t num, std::string_view desc) const;
-    void unstuff(std::string& data, std::size_t num, std::string_view desc);
+    // A read of `num` bytes with the stuffing undone, appended to `out`, or passed over when
+    // `out` is null; charges the read and each zero removed.
+    void readUnsynchronised(std::size_t num, std::string_view desc, std::size_t piece,
+                            std::string* out);
+    // Undoes the stuffing in the bytes of `buffer` from `start` on, in place; returns how many
+    // remain.
+    std::size_t unstuff(std::string& buffer, std::size_t start, bool& afterFF);
 
     ByteSource& source_;
     std::int64_t bytesLeft_;

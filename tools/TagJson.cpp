@@ -1,5 +1,8 @@
 #include "tools/TagJson.h"
 
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "id3/Labels.h"
@@ -7,97 +10,200 @@
 namespace tagdump {
 namespace {
 
-// Code points as UTF-8. The reader never yields surrogates or values past U+10FFFF; should one
-// appear all the same, it is written as U+FFFD so that the line stays valid JSON.
-std::string utf8(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+// Output is gathered in pieces of about this size before it goes to the stream.
+constexpr std::size_t kPiece = 64 * 1024;
+
+// Collects output and hands it to the stream a piece at a time.
+class PieceBuffer {
+  public:
+    explicit PieceBuffer(std::ostream& out) : out_(out) { text_.reserve(kPiece + 16); }
+    ~PieceBuffer() { flush(); }
+    PieceBuffer(const PieceBuffer&) = delete;
+    PieceBuffer& operator=(const PieceBuffer&) = delete;
+
+    std::string& text() { return text_; }
+    void flushIfFull() {
+        if (text_.size() >= kPiece) flush();
     }
-    return out;
+    void flush() {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
+  private:
+    std::ostream& out_;
+    std::string text_;
+};
+
+// A string that may not be UTF-8 (a path, a message naming one): bytes that are not become
+// U+FFFD, as nlohmann's serialiser does it.
+void writeString(std::ostream& out, std::string_view s) {
+    out << nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string hex(std::string_view bytes) {
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// One code point of a JSON string, escaped as nlohmann's serialiser escapes it. The reader never
+// yields surrogates or values past U+10FFFF; should one appear all the same, it is written as
+// U+FFFD so that the line stays valid JSON.
+void appendEscaped(std::string& out, char32_t c) {
+    switch (c) {
+        case U'"':
+            out += "\\\"";
+            return;
+        case U'\\':
+            out += "\\\\";
+            return;
+        case U'\b':
+            out += "\\b";
+            return;
+        case U'\f':
+            out += "\\f";
+            return;
+        case U'\n':
+            out += "\\n";
+            return;
+        case U'\r':
+            out += "\\r";
+            return;
+        case U'\t':
+            out += "\\t";
+            return;
+        default:
+            break;
+    }
+    if (c < 0x20) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+        out += escape;
+        return;
+    }
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    appendUtf8(out, c);
+}
+
+void writeText(std::ostream& out, std::u32string_view text) {
+    PieceBuffer buffer(out);
+    buffer.text() += "{\"text\":\"";
+    for (const char32_t c : text) {
+        appendEscaped(buffer.text(), c);
+        buffer.flushIfFull();
+    }
+    buffer.text() += "\"}";
+}
+
+void writeBytes(std::ostream& out, std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char b : bytes) {
+    PieceBuffer buffer(out);
+    buffer.text() += "{\"bytes\":\"";
+    for (const char b : bytes) {
         const auto v = static_cast<unsigned char>(b);
-        out += kDigits[v >> 4];
-        out += kDigits[v & 0xF];
+        buffer.text() += kDigits[v >> 4];
+        buffer.text() += kDigits[v & 0xF];
+        buffer.flushIfFull();
     }
-    return out;
+    buffer.text() += "\"}";
 }
 
-Json stringJson(const id3::TagString& s) {
-    if (const auto* text = std::get_if<id3::Text>(&s)) return {{"text", utf8(text->codePoints)}};
-    return {{"bytes", hex(std::get<id3::Bytes>(s).bytes)}};
+void writeTagString(std::ostream& out, const id3::TagString& s) {
+    if (const auto* text = std::get_if<id3::Text>(&s))
+        writeText(out, text->codePoints);
+    else
+        writeBytes(out, std::get<id3::Bytes>(s).bytes);
+}
+
+void writeFrame(std::ostream& out, const id3::Frame& frame) {
+    out << "{\"id\":";
+    writeString(out, std::string_view(frame.id));
+    out << ",\"value\":";
+    writeValue(out, frame.value ? &*frame.value : nullptr);
+    out << ",\"raw_len\":" << frame.rawData.size() << '}';
+}
+
+void writeVersion(std::ostream& out, const std::optional<id3::Header>& header) {
+    if (header)
+        out << '[' << header->majorVersion << ',' << header->revision << ']';
+    else
+        out << "null";
 }
 
 }  // namespace
 
-Json valueJson(const std::optional<id3::TagValue>& value) {
-    if (!value) return nullptr;
-    if (const auto* list = std::get_if<id3::TagList>(&*value)) {
-        Json items = Json::array();
-        for (const id3::TagString& s : *list) items.push_back(stringJson(s));
-        return {{"list", std::move(items)}};
+void writeValue(std::ostream& out, const id3::TagValue* value) {
+    if (!value) {
+        out << "null";
+    } else if (const auto* list = std::get_if<id3::TagList>(value)) {
+        out << "{\"list\":[";
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (i > 0) out << ',';
+            writeTagString(out, (*list)[i]);
+        }
+        out << "]}";
+    } else if (const auto* text = std::get_if<id3::Text>(value)) {
+        writeText(out, text->codePoints);
+    } else {
+        writeBytes(out, std::get<id3::Bytes>(*value).bytes);
     }
-    if (const auto* text = std::get_if<id3::Text>(&*value)) return stringJson(*text);
-    return stringJson(std::get<id3::Bytes>(*value));
 }
 
-Json readerJson(const std::filesystem::path& path, const id3::Reader& reader) {
-    Json json;
-    json["path"] = path.string();
-    const auto& header = reader.header();
-    json["version"] = header ? Json::array({header->majorVersion, header->revision}) : Json();
-    Json frames = Json::array();
-    for (const id3::Frame& frame : reader.allFrames()) {
-        Json entry;
-        entry["id"] = frame.id;
-        entry["value"] = valueJson(frame.value);
-        entry["raw_len"] = frame.rawData.size();
-        frames.push_back(std::move(entry));
+void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader) {
+    out << "{\"path\":";
+    writeString(out, path.string());
+    out << ",\"version\":";
+    writeVersion(out, reader.header());
+    out << ",\"frames\":[";
+    const auto& frames = reader.allFrames();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (i > 0) out << ',';
+        writeFrame(out, frames[i]);
     }
-    json["frames"] = std::move(frames);
-    Json labels;
-    for (const id3::LabelMapping& mapping : id3::_simpleDataMapping)
-        labels[std::string(mapping.label)] = valueJson(reader.getValue(mapping.label));
-    json["labels"] = std::move(labels);
-    return json;
+    out << "],\"labels\":{";
+    bool first = true;
+    for (const id3::LabelMapping& mapping : id3::_simpleDataMapping) {
+        if (!first) out << ',';
+        first = false;
+        writeString(out, mapping.label);
+        out << ':';
+        writeValue(out, reader.findValue(mapping.label));
+    }
+    out << "}}";
 }
 
-Json errorJson(const std::filesystem::path& path, const id3::Error& error) {
-    Json json;
-    json["path"] = path.string();
-    json["error"] = {{"kind", error.kind()}, {"message", error.what()}, {"offset", error.offset()}};
-    return json;
+void writeError(std::ostream& out, const std::filesystem::path& path, const id3::Error& error) {
+    out << "{\"path\":";
+    writeString(out, path.string());
+    out << ",\"error\":{\"kind\":";
+    writeString(out, error.kind());
+    out << ",\"message\":";
+    writeString(out, error.what());
+    out << ",\"offset\":" << error.offset() << "}}";
 }
 
-Json fileJson(const std::filesystem::path& path) {
+void writeFile(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<id3::Reader> reader;
     try {
-        const id3::Reader reader(path);
-        return readerJson(path, reader);
+        reader.emplace(path);
     } catch (const id3::Error& error) {
-        return errorJson(path, error);
+        writeError(out, path, error);
+        return;
     }
+    writeReader(out, path, *reader);
 }
 
 }  // namespace tagdump

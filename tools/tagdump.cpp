@@ -1,18 +1,47 @@
 // tagdump FILE...: prints, for each file in order, one line of JSON with the ID3 tag the reader
 // finds in it (header version, every frame with its value, and the label lookups), or the error
-// that reading it ended with. Exit status 0 when every file was processed, 2 on a usage error.
+// that reading it ended with. Each line is written as it is made, a frame at a time.
+#include <unistd.h>
+
+#include <cstring>
 #include <iostream>
 #include <string_view>
 
+#include "tools/FdOutput.h"
 #include "tools/TagJson.h"
 
 namespace {
 
+// Exit status: every file has its line; the output could not be written (or a file could not be
+// dumped at all); the command line was not understood.
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
 void printUsage(std::ostream& out) {
     out << "usage: tagdump [--] FILE...\n"
-           "Prints one line of JSON per FILE: its ID3 tag, or why it could not be read.\n";
+           "Prints one line of JSON per FILE: its ID3 tag, or why it could not be read.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  a line was written for every FILE, including the files whose tag could not\n"
+           "     be read (their line holds the error)\n"
+           "  1  the output could not be written, or a file could not be dumped at all\n"
+           "     (the reason goes to standard error)\n"
+           "  2  the command line was not understood\n";
+}
+
+// Writes the lines; false when the output failed.
+bool dumpFiles(char** first, char** last) {
+    tagdump::FdOutput buffer(STDOUT_FILENO);
+    std::ostream out(&buffer);
+    for (char** file = first; file != last && out; ++file) {
+        tagdump::writeFile(out, *file);
+        out << '\n';
+    }
+    out.flush();
+    if (buffer.error() == 0) return true;
+    std::cerr << "tagdump: cannot write output: " << std::strerror(buffer.error()) << '\n';
+    return false;
 }
 
 }  // namespace
@@ -21,7 +50,7 @@ int main(int argc, char** argv) {
     int first = 1;
     if (argc > 1 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
         printUsage(std::cout);
-        return 0;
+        return kDone;
     }
     if (argc > 1 && std::string_view(argv[1]) == "--")
         first = 2;
@@ -34,12 +63,10 @@ int main(int argc, char** argv) {
         printUsage(std::cerr);
         return kUsageError;
     }
-    for (int i = first; i < argc; ++i) {
-        // Names that are not UTF-8 are printed with U+FFFD in place of the bytes that are not.
-        std::cout << tagdump::fileJson(argv[i]).dump(-1, ' ', false,
-                                                     tagdump::Json::error_handler_t::replace)
-                  << '\n';
+    try {
+        return dumpFiles(argv + first, argv + argc) ? kDone : kFailed;
+    } catch (const std::exception& e) {
+        std::cerr << "tagdump: " << e.what() << '\n';
+        return kFailed;
     }
-    std::cout.flush();
-    return std::cout ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,11 +35,19 @@ class MemoryFile {
     int fd_;
 };
 
+// Distinct ids whose lookup is checked: each lookup walks the frames, so checking every id of
+// a tag of 50,000 frames would take minutes.
+constexpr std::size_t kIdsChecked = 64;
+
 // A lookup by a frame's id finds the last frame with it.
 std::string lookupProblem(const id3::Reader& reader) {
-    for (const id3::Frame& f : reader.allFrames())
-        if (reader.getRawData(f.id) != reader.frame(f.id)->rawData)
-            return "getRawData(\"" + f.id + "\") is not the data of the last frame with the id";
+    std::set<std::string_view> seen;
+    const auto& frames = reader.allFrames();
+    for (auto f = frames.rbegin(); f != frames.rend() && seen.size() < kIdsChecked; ++f) {
+        if (!seen.insert(f->id).second) continue;  // not the last frame with its id
+        if (reader.getRawData(f->id) != f->rawData || reader.frame(f->id) != &*f)
+            return "lookup of \"" + f->id + "\" does not find the last frame with the id";
+    }
     return "";
 }
 

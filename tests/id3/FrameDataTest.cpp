@@ -5,6 +5,7 @@
 #include "SameAnswers.h"
 #include "TagBytes.h"
 #include "TempDir.h"
+#include "id3/TagLimits.h"
 
 using namespace tunewright::test;
 
@@ -69,15 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(300, 'a') + v1({"Title", "Queen", "Album", "1975", "Comment", 17})}),
     [](const auto& info) { return info.param.name; });
 
-TEST(FrameData, PictureDataIsLeftOutButTheFrameIsListed) {
-    const auto lean =
-        readBytes(tag(3, 0, frame3("APIC", kPicture) + kTextFrames), id3::FrameData::ValuesOnly);
+TEST(FrameData, OnlyTheLastFrameOfEachFilterIdIsKeptWithoutItsData) {
+    const std::string body = frame3("APIC", kPicture) + kTextFrames + frame3("COMM", "\0eng\0c") +
+                             frame3("TXXX", text(0, std::string("k\0v", 3))) +
+                             frame3("TPE1", text(0, "Wings"));
+    const auto lean = readBytes(tag(3, 0, body), id3::FrameData::ValuesOnly);
     ASSERT_TRUE(lean.reader) << lean.error;
-    const id3::Frame* picture = lean.reader->frame("APIC");
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->size, kPicture.size());
-    EXPECT_EQ(picture->rawData, "");
-    EXPECT_EQ(lean.reader->getRawData("TIT2"), text(0, "Title"));
+    std::vector<std::string> ids;
+    for (const id3::Frame& f : lean.reader->allFrames()) ids.push_back(f.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"TIT2", "TPE1", "TCON"}));
+    EXPECT_EQ(lean.reader->getValue("performer"), id3::TagValue(id3::Text{U"Wings"}));
+    EXPECT_EQ(lean.reader->getRawData("TIT2"), "");
+    EXPECT_EQ(lean.reader->frame("APIC"), nullptr);
+}
+
+TEST(FrameData, DroppedFramesStillFailTheTag) {
+    // Frames no filter label asks for are interpreted all the same: their errors end the read.
+    const std::string good = frame3("TPE1", text(0, "Queen"));
+    for (const std::string& bad :
+         {frame3("TXXX", text(3, "\xFF")), frame3("COMM", "not zlib", 0x0080, bigEndian(9, 4)),
+          frame3("WXXX", std::string(3, '\0') + "a" +
+                             std::string(id3::TagLimits::kMaxPieces, '\0') + "b")}) {
+        const auto full = readBytes(tag(3, 0, good + bad), id3::FrameData::All);
+        const auto lean = readBytes(tag(3, 0, good + bad), id3::FrameData::ValuesOnly);
+        EXPECT_NE(full.error, "");
+        EXPECT_EQ(lean.error, full.error);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "Readings.h"
 #include "TagBytes.h"
+#include "id3/TagLimits.h"
 
 using namespace tunewright::test;
 
@@ -169,6 +170,34 @@ TEST(Interpret, CompressedFrameInflatingToNothingHasNoValue) {
     EXPECT_FALSE(f.value);
 }
 
+// Compressed URL, "WXXX" and comment frames whose data inflates to nothing take the value empty
+// data gives them; only a text frame has no encoding byte to read and so no value.
+struct EmptyInflationCase {
+    const char* name;
+    std::string id;
+    std::optional<id3::TagValue> value;
+};
+
+class InflatedToNothing : public testing::TestWithParam<EmptyInflationCase> {};
+
+TEST_P(InflatedToNothing, GivesTheValueOfEmptyData) {
+    const EmptyInflationCase& c = GetParam();
+    const auto v3 = readStream(tag(3, 0, frame3(c.id, zlib(""), 0x0080, bigEndian(0, 4))));
+    EXPECT_EQ(v3.allFrames().at(0).value, c.value);
+    EXPECT_EQ(v3.getValue(c.id), c.value);
+    const auto v4 = readStream(tag(4, 0, frame4(c.id, zlib(""), 0x0008)));
+    EXPECT_EQ(v4.allFrames().at(0).value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interpret, InflatedToNothing,
+    testing::Values(EmptyInflationCase{"Url", "WOAR", id3::TagValue(B(""))},
+                    EmptyInflationCase{"UserUrl", "WXXX", id3::TagValue(id3::TagList{B("")})},
+                    EmptyInflationCase{"Comment", "COMM", id3::TagValue(B(""))},
+                    EmptyInflationCase{"Text", "TIT2", std::nullopt},
+                    EmptyInflationCase{"UserText", "TXXX", std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(Interpret, CdmFrameIsInflatedAndHasNoValue) {
     const std::string inner = frame2("TT2", text(0, "x"));
     const auto reader =
@@ -239,8 +268,8 @@ TEST(Interpret, SmallFramesMayInflateTo64KiB) {
 }
 
 TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
-    // Frames of 2 MiB that pack about 30 to 1, each well within its own limit; 40 of them
-    // would make 80 MiB, past the 64 MiB a tag may inflate to in all.
+    // Frames of 2 MiB that pack about 30 to 1, each well within its own limit; as many as fit
+    // in the 16 MiB a tag may interpret in all (read and inflated) are read, one more is refused.
     unsigned state = 12345;
     std::string payload;
     while (payload.size() < (2u << 20)) {
@@ -250,10 +279,13 @@ TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
     }
     const std::string packed = zlib(text(0, payload));
     ASSERT_GT(packed.size() * 64, payload.size());
+    const std::size_t fitting =
+        id3::TagLimits::kMaxInterpretedData / (packed.size() + payload.size() + 1);
     std::string body;
-    for (int i = 0; i < 40; ++i) body += frame4("APIC", packed, 0x0008);
+    for (std::size_t i = 0; i < fitting; ++i) body += frame4("APIC", packed, 0x0008);
+    EXPECT_NO_THROW(readStream(tag(4, 0, body)));
+    body += frame4("APIC", packed, 0x0008);
     EXPECT_THROW(readStream(tag(4, 0, body)), id3::InflateError);
-    EXPECT_NO_THROW(readStream(tag(4, 0, body.substr(0, body.size() / 4))));
 }
 
 TEST(Interpret, ManySmallFramesCannotAddUpTheirMinimums) {

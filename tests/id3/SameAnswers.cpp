@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Readings.h"
-#include "id3/Interpret.h"
 #include "id3/Labels.h"
 
 namespace tunewright::test {
@@ -39,21 +38,25 @@ void expectSameAnswers(const Outcome& full, const Outcome& lean) {
         EXPECT_EQ(b.header()->size, a.header()->size);
         EXPECT_EQ(b.header()->flags, a.header()->flags);
     }
-    ASSERT_EQ(b.allFrames().size(), a.allFrames().size());
-    for (std::size_t i = 0; i < a.allFrames().size(); ++i) {
-        const id3::Frame& fa = a.allFrames()[i];
-        const id3::Frame& fb = b.allFrames()[i];
-        SCOPED_TRACE("frame " + std::to_string(i) + " " + fa.id);
-        EXPECT_EQ(fb.id, fa.id);
-        EXPECT_EQ(fb.size, fa.size);
-        EXPECT_EQ(fb.flags, fa.flags);
-        EXPECT_EQ(fb.value, fa.value);
-        if (fb.rawData != fa.rawData) {
-            EXPECT_TRUE(fb.rawData.empty() && !id3::_isInterpreted(fa)) << "data differs";
+    // Of each id the filter's labels try, the last frame, with its value but not its data.
+    for (std::string_view label : id3::kFilterLabels) {
+        for (std::string_view id : id3::labelIds(label)) {
+            const id3::Frame* fa = a.frame(id);
+            const id3::Frame* fb = b.frame(id);
+            ASSERT_EQ(fb != nullptr, fa != nullptr) << id;
+            if (!fa) continue;
+            EXPECT_EQ(fb->size, fa->size) << id;
+            EXPECT_EQ(fb->flags, fa->flags) << id;
+            EXPECT_EQ(fb->value, fa->value) << id;
+            EXPECT_EQ(fb->rawData, "") << id;
         }
+        EXPECT_EQ(describe(b.getValue(label)), describe(a.getValue(label))) << label;
     }
-    for (const id3::LabelMapping& mapping : id3::_simpleDataMapping)
-        EXPECT_EQ(b.getValue(mapping.label), a.getValue(mapping.label)) << mapping.label;
+    // And nothing else: one frame for each such id.
+    for (const id3::Frame& f : b.allFrames()) {
+        EXPECT_TRUE(id3::isFilterFrameId(f.id)) << f.id;
+        EXPECT_EQ(b.frame(f.id), &f) << f.id << " kept twice";
+    }
 }
 
 }  // namespace tunewright::test

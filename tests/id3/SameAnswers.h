@@ -18,8 +18,9 @@ struct Outcome {
 Outcome readPath(const std::filesystem::path& path, id3::FrameData data);
 Outcome readBytes(const std::string& bytes, id3::FrameData data);
 
-// The same error, or the same header, frames and values; the lean reader's frames hold the same
-// data, or none where the frame gives no value. Reports through GoogleTest.
+// The same error, or the same header and the same answers to the filter's labels; the lean reader
+// keeps only the last frame of each id those labels try, with the same value and no data.
+// Reports through GoogleTest.
 void expectSameAnswers(const Outcome& full, const Outcome& lean);
 
 }  // namespace tunewright::test

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "Readings.h"
 #include "TagBytes.h"
@@ -10,34 +12,73 @@
 #include "tools/TagJson.h"
 
 using namespace tunewright::test;
-using tagdump::Json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
+std::string valueText(const std::optional<id3::TagValue>& value) {
+    std::ostringstream out;
+    tagdump::writeValue(out, value ? &*value : nullptr);
+    return out.str();
+}
+
+Json fileJson(const std::filesystem::path& path) {
+    std::ostringstream out;
+    tagdump::writeFile(out, path);
+    return Json::parse(out.str());
+}
+
 TEST(TagJson, ValueForms) {
-    EXPECT_EQ(tagdump::valueJson(std::nullopt).dump(), "null");
-    EXPECT_EQ(tagdump::valueJson(id3::TagValue(id3::Text{U"Caf\u00E9 \U0001F3B5"})).dump(),
+    EXPECT_EQ(valueText(std::nullopt), "null");
+    EXPECT_EQ(valueText(id3::TagValue(id3::Text{U"Caf\u00E9 \U0001F3B5"})),
               "{\"text\":\"Caf\xC3\xA9 \xF0\x9F\x8E\xB5\"}");
-    EXPECT_EQ(tagdump::valueJson(id3::TagValue(id3::Bytes{std::string("\x00\xAB\xff", 3)})).dump(),
+    EXPECT_EQ(valueText(id3::TagValue(id3::Bytes{std::string("\x00\xAB\xff", 3)})),
               R"({"bytes":"00abff"})");
-    EXPECT_EQ(
-        tagdump::valueJson(id3::TagValue(id3::TagList{id3::Text{U"a"}, id3::Bytes{"b"}})).dump(),
-        R"({"list":[{"text":"a"},{"bytes":"62"}]})");
-    EXPECT_EQ(tagdump::valueJson(id3::TagValue(id3::TagList{})).dump(), R"({"list":[]})");
+    EXPECT_EQ(valueText(id3::TagValue(id3::TagList{id3::Text{U"a"}, id3::Bytes{"b"}})),
+              R"({"list":[{"text":"a"},{"bytes":"62"}]})");
+    EXPECT_EQ(valueText(id3::TagValue(id3::TagList{})), R"({"list":[]})");
 }
 
 TEST(TagJson, StrayCodePointsStayValidUtf8) {
     const Json j =
-        tagdump::valueJson(id3::TagValue(id3::Text{U"a\xD800"
-                                                   U"b"}));
+        Json::parse(valueText(id3::TagValue(id3::Text{U"a\xD800"
+                                                      U"b"})));
     EXPECT_EQ(j["text"].get<std::string>(),
               "a\xEF\xBF\xBD"
               "b");
 }
 
+TEST(TagJson, TextIsEscapedAsTheJsonLibraryEscapesIt) {
+    // Every code point below 0x100 (the control characters among them), then one of each UTF-8
+    // length's extremes.
+    std::u32string every;
+    std::string utf8;
+    for (char32_t c = 1; c < 0x100; ++c) {
+        every += c;
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    every += U"\u0800\uFFFF\U00010000\U0010FFFF";
+    utf8 += "\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF";
+    EXPECT_EQ(valueText(id3::TagValue(id3::Text{every})), Json({{"text", utf8}}).dump());
+}
+
+TEST(TagJson, LongValuesAreWrittenWhole) {
+    // Longer than the pieces the writer hands on.
+    const std::u32string text(200000, U'\u00E9');
+    const Json j = Json::parse(valueText(id3::TagValue(id3::Text{text})));
+    EXPECT_EQ(j["text"].get<std::string>().size(), 2 * text.size());
+    const std::string bytes(100000, '\x5A');
+    EXPECT_EQ(valueText(id3::TagValue(id3::Bytes{bytes})).size(), 2 * bytes.size() + 12);
+}
+
 TEST(TagJson, ReaderFormHasTheKeysInOrder) {
     const TempFile file(tag(3, 0, frame3("TIT2", text(0, "Song")) + frame3("APIC", "pic")));
-    const Json j = tagdump::fileJson(file.path());
+    const Json j = fileJson(file.path());
     std::vector<std::string> keys;
     for (const auto& [key, value] : j.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"path", "version", "frames", "labels"}));
@@ -53,7 +94,7 @@ TEST(TagJson, ReaderFormHasTheKeysInOrder) {
 
 TEST(TagJson, NoTagHasNullVersion) {
     const TempFile file("not a tag at all");
-    EXPECT_TRUE(tagdump::fileJson(file.path())["version"].is_null());
+    EXPECT_TRUE(fileJson(file.path())["version"].is_null());
 }
 
 TEST(TagJson, ErrorKindsAndOffsets) {
@@ -69,7 +110,7 @@ TEST(TagJson, ErrorKindsAndOffsets) {
                  {decodeError.path(), "decode", 22},
                  {inflateError.path(), "inflate", 28}};
     for (const auto& [path, kind, offset] : cases) {
-        const Json j = tagdump::fileJson(path);
+        const Json j = fileJson(path);
         std::vector<std::string> keys;
         for (const auto& [key, value] : j.items()) keys.push_back(key);
         EXPECT_EQ(keys, (std::vector<std::string>{"path", "error"}));
@@ -80,13 +121,14 @@ TEST(TagJson, ErrorKindsAndOffsets) {
         for (const auto& [key, value] : j["error"].items()) errorKeys.push_back(key);
         EXPECT_EQ(errorKeys, (std::vector<std::string>{"kind", "message", "offset"}));
     }
-    EXPECT_EQ(tagdump::fileJson(id3Error.path())["error"]["message"],
-              "Unsupported major version: 5");
+    EXPECT_EQ(fileJson(id3Error.path())["error"]["message"], "Unsupported major version: 5");
 }
 
-// Runs tagdump with the arguments; gives its standard output and exit status.
-std::pair<std::string, int> runTagdump(const std::string& arguments) {
-    const std::string command = std::string(TAGDUMP_PROGRAM) + " " + arguments + " 2>/dev/null";
+// Runs tagdump with the arguments through the shell; gives its standard output and exit status.
+// Standard error is dropped unless the arguments redirect it.
+std::pair<std::string, int> runTagdump(const std::string& arguments, bool dropErrors = true) {
+    const std::string command =
+        std::string(TAGDUMP_PROGRAM) + " " + arguments + (dropErrors ? " 2>/dev/null" : "");
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -116,6 +158,16 @@ TEST(TagDumpProgram, UsageErrorsExitTwo) {
     EXPECT_EQ(runTagdump("--bogus file.mp3").second, 2);
     EXPECT_EQ(runTagdump("--").second, 2);
     EXPECT_EQ(runTagdump("--help").second, 0);
+    EXPECT_NE(runTagdump("--help").first.find("Exit status:"), std::string::npos);
+}
+
+TEST(TagDumpProgram, AFailedWriteIsReportedAndExitsOne) {
+    const TempFile good(tag(3, 0, frame3("TIT2", text(0, "Song"))));
+    // Standard error into the pipe, standard output to a device that is always full.
+    const auto [err, status] =
+        runTagdump(good.path().string() + " 2>&1 >/dev/full; exit $?", false);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "tagdump: cannot write output: No space left on device\n");
 }
 
 }  // namespace

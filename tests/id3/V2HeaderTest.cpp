@@ -83,9 +83,12 @@ TEST(V2Header, TagSizeBeyondTheDataIsAShortRead) {
     EXPECT_EQ(errorOf(header(3, 0, 0, 200u << 20) + frame), "Short read (rev3id): (0 < 4)");
     // A frame claiming 90 MB of which 1000 bytes are there.
     const std::string big =
-        "TIT2" + bigEndian(90u << 20, 4) + bytes({0, 0}) + std::string(1000, 'x');
+        "APIC" + bigEndian(90u << 20, 4) + bytes({0, 0}) + std::string(1000, 'x');
     EXPECT_EQ(errorOf(header(3, 0, 0, 200u << 20) + big),
               "Short read (rev3data): (1000 < 94371840)");
+    // A text frame that long is refused before its data is read.
+    EXPECT_EQ(errorOf(header(3, 0, 0, 200u << 20) + "TIT2" + big.substr(4)),
+              "Frame data too long (TIT2): (94371840 > 16777216)");
 }
 
 struct ExtCase {

@@ -1,0 +1,49 @@
+#include "id3/TagLimits.h"
+
+#include <algorithm>
+#include <string>
+
+#include "id3/Errors.h"
+
+namespace id3 {
+namespace {
+
+[[noreturn]] void tooMany(const char* what, std::size_t count, std::size_t limit) {
+    throw Id3Error(std::string("Too many ") + what + " (" + std::to_string(count) + " > " +
+                   std::to_string(limit) + ")");
+}
+
+}  // namespace
+
+void TagLimits::countFrame() {
+    if (++frames_ > kMaxFrames) tooMany("frames", frames_, kMaxFrames);
+}
+
+void TagLimits::countPieces(std::size_t pieces) {
+    pieces_ += pieces;
+    if (pieces_ > kMaxPieces) tooMany("pieces", pieces_, kMaxPieces);
+}
+
+void TagLimits::chargeFrameData(std::string_view frameId, std::size_t length) {
+    const std::size_t left = kMaxInterpretedData - interpreted_;
+    if (length > left) {
+        throw Id3Error("Frame data too long (" + std::string(frameId) + "): (" +
+                       std::to_string(length) + " > " + std::to_string(left) + ")");
+    }
+    interpreted_ += length;
+}
+
+std::size_t TagLimits::inflateLimitFor(std::size_t compressedSize) {
+    compressed_ += compressedSize;
+    const std::size_t frameLimit = std::max(kMinFrameInflated, kMaxInflateRatio * compressedSize);
+    const std::size_t tagLimit = kTagInflateAllowance + kMaxInflateRatio * compressed_;
+    return std::min(
+        {frameLimit, tagLimit - std::min(tagLimit, inflated_), kMaxInterpretedData - interpreted_});
+}
+
+void TagLimits::spendInflated(std::size_t inflatedSize) {
+    inflated_ += inflatedSize;
+    interpreted_ += inflatedSize;
+}
+
+}  // namespace id3
