@@ -48,10 +48,6 @@ std::uint64_t regularFileSize(int fd) {
 
 }  // namespace
 
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 FileSource::FileSource(const char* path)
     : path_(path), fd_(openForReading(path)), fileSize_(regularFileSize(fd_.get())) {}
 

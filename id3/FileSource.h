@@ -8,21 +8,9 @@
 #include <string>
 
 #include "id3/ByteSource.h"
+#include "id3/FileDescriptor.h"
 
 namespace id3 {
-
-// Owns one open file descriptor and closes it when destroyed.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor();
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 class FileSource : public ByteSource {
   public:
