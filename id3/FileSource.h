@@ -26,6 +26,9 @@ class FileSource : public ByteSource {
   public:
     // Throws OpenError when the file cannot be opened.
     explicit FileSource(const char* path);
+    // Reads on from the current offset of `fd`, a file the caller opened for reading; the source
+    // owns it from now on. `path` names it in messages.
+    FileSource(const char* path, int fd) : path_(path), fd_(fd) {}
 
     std::size_t read(std::size_t count, std::string& out) override;
     std::size_t skip(std::size_t count) override;

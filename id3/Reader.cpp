@@ -32,6 +32,10 @@ Reader::Reader(std::istream& stream, FrameData data) {
     _readId3(source, data);
 }
 
+Reader::Reader(ByteSource& source, FrameData data) {
+    _readId3(source, data);
+}
+
 void Reader::_readId3(ByteSource& source, FrameData data) {
     std::string start;
     if (source.read(kHeaderLength, start) < kHeaderLength) return;

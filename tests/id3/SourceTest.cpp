@@ -1,12 +1,16 @@
 // Reading from a path and from a stream: the same results, errors for what cannot be read,
 // files closed on every way out, streams left open where the tag ended.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "TagBytes.h"
+#include "id3/PrefetchedSource.h"
 
 using namespace tagbytes;
 
@@ -37,12 +41,40 @@ std::string summary(const std::function<id3::Reader()>& read) {
 
 class BothSources : public testing::TestWithParam<std::string> {};
 
+// Reads the file through a PrefetchedSource whose prefix is its first `split` bytes, with its last
+// 128 bytes fetched ahead too or not.
+std::string summaryPrefetched(const TempFile& file, const std::string& data, std::size_t split,
+                              bool withLast128) {
+    const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::lseek(fd, static_cast<off_t>(split), SEEK_SET), static_cast<off_t>(split));
+    std::array<char, 128> last128{};
+    if (withLast128) data.copy(last128.data(), 128, data.size() - 128);
+    return summary([&] {
+        id3::PrefetchedSource source(file.path().c_str(), fd,
+                                     std::string_view(data).substr(0, split),
+                                     withLast128 ? &last128 : nullptr);
+        return id3::Reader(source);
+    });
+}
+
 TEST_P(BothSources, GiveTheSameResult) {
     const std::string& data = GetParam();
     const TempFile file(data);
     const std::string fromFile = summary([&] { return id3::Reader(file.path()); });
     EXPECT_EQ(fromFile, summary([&] { return readStream(data); }));
     EXPECT_NE(fromFile, "");
+
+    // Bytes fetched ahead, ending anywhere: inside the header, inside the tag, where it ends, past
+    // it, at the end of the file; the rest comes from the file.
+    const std::set<std::size_t> splits = {0, 3, 10, 11, 20, 4096, data.size() - 1, data.size()};
+    for (std::size_t split : splits) {
+        if (split > data.size()) continue;
+        EXPECT_EQ(summaryPrefetched(file, data, split, false), fromFile) << "split " << split;
+        if (data.size() >= 128) {
+            EXPECT_EQ(summaryPrefetched(file, data, split, true), fromFile) << "split " << split;
+        }
+    }
 }
 
 const std::string kStuffed =
@@ -100,6 +132,44 @@ TEST(Source, WideAndUnicodeNamesWork) {
     EXPECT_EQ(id3::Reader(wide).allFrames().size(), 1u);
     std::filesystem::remove(wide);
     std::filesystem::remove(unicode);
+}
+
+TEST(Source, PrefetchedSourceMovesAcrossTheEndOfThePrefix) {
+    const std::string data = "0123456789abcdefghij";
+    const TempFile file(data);
+    for (std::size_t split = 0; split <= data.size(); ++split) {
+        SCOPED_TRACE("split " + std::to_string(split));
+        const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+        ::lseek(fd, static_cast<off_t>(split), SEEK_SET);
+        id3::PrefetchedSource source(file.path().c_str(), fd,
+                                     std::string_view(data).substr(0, split), nullptr);
+        std::string out;
+        EXPECT_EQ(source.read(8, out), 8u);
+        source.unread(5);  // back to '3'
+        EXPECT_EQ(source.get(), '3');
+        EXPECT_EQ(source.skip(6), 6u);  // to 'a'
+        source.expect(100);
+        EXPECT_EQ(source.read(4, out), 4u);
+        source.unread(2);
+        EXPECT_EQ(source.read(100, out), 8u);  // 'c' to the end
+        EXPECT_EQ(source.get(), -1);
+        EXPECT_EQ(out, "01234567abcdcdefghij");
+    }
+}
+
+TEST(Source, PrefetchedSourceClosesItsFile) {
+    const TempFile good(tag(3, 0, frame3("TIT2", text(0, "x"))));
+    const TempFile bad(header(3, 0, 0, 100) + "TIT2");
+    const std::size_t before = openDescriptors();
+    for (const TempFile* file : {&good, &bad}) {
+        const int fd = ::open(file->path().c_str(), O_RDONLY | O_CLOEXEC);
+        try {
+            id3::PrefetchedSource source(file->path().c_str(), fd, {}, nullptr);
+            id3::Reader reader(source);
+        } catch (const id3::Id3Error&) {
+        }
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST(Source, FileIsClosedAfterReadingAndAfterErrors) {
