@@ -16,8 +16,8 @@ constexpr std::array<const char*, kTagFieldCount> kLabels = {"album", "performer
 
 FilterStep::FilterStep(const SearchSettings& settings) : filter_(settings) {}
 
-bool FilterStep::accepts(const std::string& path) {
-    readValues(path);
+bool FilterStep::accepts(const std::string& path, id3::ByteSource* fetched) {
+    readValues(path, fetched);
     if (filter_.CompID3(values_)) return true;
     if (!filter_.undecidedPattern().empty()) {
         ++filesUndecided_;
@@ -26,10 +26,11 @@ bool FilterStep::accepts(const std::string& path) {
     return false;
 }
 
-void FilterStep::readValues(const std::string& path) {
+void FilterStep::readValues(const std::string& path, id3::ByteSource* fetched) {
     for (auto& value : values_) value.reset();
     try {
-        const id3::Reader reader(path.c_str(), id3::FrameData::ValuesOnly);
+        const id3::Reader reader = fetched ? id3::Reader(*fetched, id3::FrameData::ValuesOnly)
+                                           : id3::Reader(path.c_str(), id3::FrameData::ValuesOnly);
         for (std::size_t i = 0; i < kTagFieldCount; ++i)
             if (filter_.isTested(static_cast<TagField>(i)))
                 values_[i] = reader.getValue(kLabels[i]);

@@ -7,6 +7,10 @@
 #include "SearchSettings.h"
 #include "TagFilter.h"
 
+namespace id3 {
+class ByteSource;
+}
+
 namespace tunewright {
 
 class FilterStep {
@@ -15,8 +19,9 @@ class FilterStep {
     explicit FilterStep(const SearchSettings& settings);
 
     // Reads the file's tag (only the values of tested fields) and answers CompID3. A tag that
-    // cannot be read is taken as no tag at all.
-    bool accepts(const std::string& path);
+    // cannot be read is taken as no tag at all. `fetched`: the file's bytes, fetched ahead;
+    // without it, the file is opened by its path.
+    bool accepts(const std::string& path, id3::ByteSource* fetched = nullptr);
 
     std::uint64_t tagsUnreadable() const { return tagsUnreadable_; }
     // Files refused because a match gave up at the limits, and the first pattern that did.
@@ -24,7 +29,7 @@ class FilterStep {
     const std::string& undecidedPattern() const { return undecidedPattern_; }
 
   private:
-    void readValues(const std::string& path);
+    void readValues(const std::string& path, id3::ByteSource* fetched);
 
     TagFilter filter_;
     Id3Values values_;

@@ -1,11 +1,13 @@
 #include "PlaylistRun.h"
 
+#include <memory>
 #include <optional>
 
 #include "AudioPath.h"
 #include "DirectoryWalk.h"
 #include "FilterStep.h"
 #include "PlaylistWriter.h"
+#include "PrefetchingVisitor.h"
 #include "SemicolonList.h"
 
 namespace tunewright {
@@ -18,18 +20,24 @@ bool holdsLineBreak(std::string_view path) {
 
 // What the run does with each file the walk visits: count it, select it by its path, pass it
 // through the filter step while one is set, and write it to the playlist.
-class PlaylistCollector : public FileVisitor {
+class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
   public:
     PlaylistCollector(PlaylistWriter& writer, RunProgress& progress, FilterStep* filter)
         : writer_(writer), progress_(progress), filter_(filter) {}
 
     void fileVisited(const std::string& path) override {
-        ++summary_.filesVisited;
-        if (++count_ >= kCounterWrap) count_ = 0;
-        progress_.fileVisited(count_);
-        if (!isAudioPath(path)) return;
+        if (isAudioPath(path))
+            audioFileVisited(path, nullptr);
+        else
+            otherFileVisited();
+    }
+
+    void otherFileVisited() override { count(); }
+
+    void audioFileVisited(const std::string& path, id3::ByteSource* tagBytes) override {
+        count();
         ++summary_.filesSelected;
-        if (filter_ && !filter_->accepts(path)) return;
+        if (filter_ && !filter_->accepts(path, tagBytes)) return;
         if (holdsLineBreak(path)) {
             ++summary_.pathsWithLineBreaks;
             return;
@@ -49,6 +57,12 @@ class PlaylistCollector : public FileVisitor {
     }
 
   private:
+    void count() {
+        ++summary_.filesVisited;
+        if (++count_ >= kCounterWrap) count_ = 0;
+        progress_.fileVisited(count_);
+    }
+
     PlaylistWriter& writer_;
     RunProgress& progress_;
     FilterStep* filter_;
@@ -68,11 +82,21 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
     if (request.search.anyComparisonSet()) filter.emplace(request.search);
     PlaylistWriter writer(request.outputPath);
     PlaylistCollector collector(writer, progress, filter ? &*filter : nullptr);
+    std::unique_ptr<TagPrefetch> prefetch;
+    if (filter && request.tagReads == TagReads::InFlight) prefetch = TagPrefetch::create();
+    std::optional<PrefetchingVisitor> ahead;
+    if (prefetch) ahead.emplace(*prefetch, collector);
+    FileVisitor& visitor = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
     DirectoryWalk walk;
-    for (std::string_view root : cutAtSemicolons(request.directoriesText))
-        walk.walk(root, collector);
+    for (std::string_view root : cutAtSemicolons(request.directoriesText)) walk.walk(root, visitor);
+    if (ahead) ahead->finish();
     writer.close();
-    return collector.summary();
+    RunSummary summary = collector.summary();
+    if (prefetch) {
+        summary.tagsFetchedAhead = prefetch->filesFetched();
+        summary.tagsFetchedThroughRing = prefetch->filesThroughRing();
+    }
+    return summary;
 }
 
 std::string completionMessage(const RunSummary& summary, const std::string& outputPath) {

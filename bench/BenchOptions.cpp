@@ -47,6 +47,8 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
             haveOut = true;
         } else if (arg == "--gui") {
             options.gui = true;
+        } else if (arg == "--one-at-a-time") {
+            options.request.tagReads = tunewright::TagReads::OneAtATime;
         } else if (const FieldOption* field = fieldOption(arg)) {
             options.request.search.*field->comparison = value(i, arg);
             options.request.search.*field->patterns = value(i, arg);
@@ -58,6 +60,8 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
     if (!haveDirs || options.request.directoriesText.empty())
         throw UsageError("--dirs needs at least one directory");
     if (!haveOut) throw UsageError("--out is required");
+    if (options.gui && options.request.tagReads != tunewright::TagReads::InFlight)
+        throw UsageError("--one-at-a-time is for the headless run: the window reads as it does");
     return options;
 }
 

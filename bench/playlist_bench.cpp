@@ -19,7 +19,6 @@
 
 namespace {
 
-
 class CountingProgress : public tunewright::RunProgress {
   public:
     void fileVisited(int count) override { lastCount_ = count; }
@@ -42,6 +41,10 @@ bench::BenchResult runHeadless(const tunewright::PlaylistRequest& request) {
     result.wallSeconds = wall.count();
     result.counter = progress.lastCount();
     result.status = tunewright::completionMessage(summary, request.outputPath);
+    if (request.search.anyComparisonSet()) {
+        result.tagsFetchedAhead = summary.tagsFetchedAhead;
+        result.tagsFetchedThroughRing = summary.tagsFetchedThroughRing;
+    }
     return result;
 }
 

@@ -30,7 +30,6 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 namespace {
 
-
 wxString fromUtf8(const std::string& text) {
     return wxString::FromUTF8(text.data(), text.size());
 }

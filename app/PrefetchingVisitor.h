@@ -1,0 +1,45 @@
+// The walk of a filtered run with the selected files' tags fetched ahead: the walk runs up to
+// TagPrefetch::kFilesAhead selected files ahead of the files being decided, and the files are
+// passed on strictly in walk order, each selected one with its fetched bytes.
+#pragma once
+
+#include <string>
+
+#include "DirectoryWalk.h"
+#include "TagPrefetch.h"
+
+namespace id3 {
+class ByteSource;
+}
+
+namespace tunewright {
+
+// Receives the files of a walk one by one, in walk order.
+class FileInTurnVisitor {
+  public:
+    virtual ~FileInTurnVisitor() = default;
+    // A file whose path is not selected.
+    virtual void otherFileVisited() = 0;
+    // A selected file; `tagBytes` reads its bytes fetched ahead, or is null where the file is to
+    // be read by its path. Valid only during the call.
+    virtual void audioFileVisited(const std::string& path, id3::ByteSource* tagBytes) = 0;
+};
+
+class PrefetchingVisitor : public FileVisitor {
+  public:
+    PrefetchingVisitor(TagPrefetch& prefetch, FileInTurnVisitor& next)
+        : prefetch_(prefetch), next_(next) {}
+
+    void fileVisited(const std::string& path) override;
+    void fileListed(const std::string& path, int directoryFd) override;
+    // Passes on the files still waiting; call when the walks are done.
+    void finish();
+
+  private:
+    void passOldest();
+
+    TagPrefetch& prefetch_;
+    FileInTurnVisitor& next_;
+};
+
+}  // namespace tunewright
