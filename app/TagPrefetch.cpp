@@ -43,8 +43,9 @@ int openCached(int directoryFd, const std::string& path) {
     return fd >= 0 ? static_cast<int>(fd) : -errno;
 }
 
-// Reads without waiting for the disk: -EAGAIN (or -EOPNOTSUPP where the file cannot tell) when
-// the pages are not cached. A count, or -errno. `offset` -1 reads at the file's own offset.
+// Reads without waiting for the disk: -EAGAIN when the pages are not cached (-EOPNOTSUPP where
+// the file cannot tell, -ENOSYS where the call is refused). A count, or -errno. `offset` -1 reads
+// at the file's own offset.
 ssize_t readCached(int fd, char* buffer, std::size_t length, off_t offset) {
     iovec part{buffer, length};
     ssize_t got;
@@ -55,7 +56,7 @@ ssize_t readCached(int fd, char* buffer, std::size_t length, off_t offset) {
 }
 
 bool needsTheRing(ssize_t result) {
-    return result == -EAGAIN || result == -EOPNOTSUPP;
+    return result == -EAGAIN || result == -EOPNOTSUPP || result == -ENOSYS;
 }
 
 // The tag's size from the header, read as the reader reads it (the top bits are not masked).
@@ -73,6 +74,7 @@ FetchedFile::~FetchedFile() {
 }
 
 int FetchedFile::releaseDescriptor() {
+    released_ = true;
     return std::exchange(fd_, -1);
 }
 
@@ -86,6 +88,7 @@ void FetchedFile::start(const std::string& path, char* firstPage) {
     fd_ = -1;
     step_ = Step::Ended;
     throughRing_ = false;
+    released_ = false;
     data_ = firstPage;
     size_ = 0;
     haveLast128_ = false;
@@ -138,7 +141,6 @@ void TagPrefetch::add(const std::string& path, int directoryFd) {
 
 void TagPrefetch::opened(FetchedFile& file, int fd, bool now) {
     file.fd_ = fd;
-    ++filesFetched_;
     // Only the tag is read: keep the kernel from reading ahead into the audio. Advised before
     // the first read, since a read that misses the cache starts the read-ahead.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
@@ -238,7 +240,6 @@ bool TagPrefetch::canQueue(FetchedFile& file) {
 void TagPrefetch::queueOpen(FetchedFile& file, bool inWorker) {
     if (!canQueue(file)) return;
     file.step_ = FetchedFile::Step::Opening;
-    if (!file.throughRing_) ++filesThroughRing_;
     file.throughRing_ = true;
     ++inFlight_;
     try {
@@ -252,7 +253,6 @@ void TagPrefetch::queueRead(FetchedFile& file, FetchedFile::Step step, char* buf
                             std::size_t length, std::uint64_t offset) {
     if (!canQueue(file)) return;
     file.step_ = step;
-    if (!file.throughRing_) ++filesThroughRing_;
     file.throughRing_ = true;
     ++inFlight_;
     try {
@@ -317,6 +317,10 @@ FetchedFile& TagPrefetch::front() {
 
 void TagPrefetch::pop() {
     FetchedFile& file = slots_[head_];
+    if (file.released_) {
+        ++filesFetched_;
+        if (file.throughRing_) ++filesThroughRing_;
+    }
     file.closeDescriptor();
     if (file.tagBuffer_) {
         tagBytesAhead_ -= file.tagBufferSize_;

@@ -50,6 +50,7 @@ class FetchedFile {
     int fd_ = -1;
     Step step_ = Step::Ended;
     bool throughRing_ = false;  // waited for io_uring
+    bool released_ = false;     // handed over to be read
     char* data_ = nullptr;      // the first page, or tagBuffer_
     std::size_t size_ = 0;
     std::unique_ptr<char[]> tagBuffer_;  // for a tag longer than the first page
@@ -86,7 +87,8 @@ class TagPrefetch {
     // Done with the oldest file: its descriptor, unless released, is closed.
     void pop();
 
-    // Files opened ahead so far, and of these the ones that had to wait for io_uring.
+    // Files handed over with their bytes fetched ahead so far, and of these the ones that had
+    // to wait for io_uring.
     std::uint64_t filesFetched() const { return filesFetched_; }
     std::uint64_t filesThroughRing() const { return filesThroughRing_; }
 

@@ -1,0 +1,141 @@
+// Every selected file's tag, read from the bytes TagPrefetch fetched ahead, is the tag the reader
+// reads from the file itself: the same header, frames and values, or the same error.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "AudioPath.h"
+#include "DirectoryWalk.h"
+#include "EveryKindOfFile.h"
+#include "RefusedCalls.h"
+#include "TagPrefetch.h"
+#include "TempTree.h"
+#include "UringRing.h"
+#include "id3/PrefetchedSource.h"
+#include "id3/Reader.h"
+
+namespace tunewright {
+namespace {
+
+using namespace test;
+
+// What reading one file gave.
+struct Reading {
+    std::optional<std::tuple<int, int, std::uint32_t>> header;  // version, revision, size
+    std::vector<std::tuple<std::string, std::string, std::optional<id3::TagValue>>> frames;
+    std::string error;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading readingOf(const std::function<id3::Reader()>& read) {
+    Reading reading;
+    try {
+        const id3::Reader reader = read();
+        if (const auto& h = reader.header())
+            reading.header = {h->majorVersion, h->revision, h->size};
+        for (const id3::Frame& f : reader.allFrames())
+            reading.frames.emplace_back(f.id, f.rawData, f.value);
+    } catch (const id3::Error& e) {
+        reading.error = e.what();
+    }
+    return reading;
+}
+
+// Adds every selected file the walk lists to a TagPrefetch, and as each file's turn comes,
+// reads its tag from the fetched bytes and from the file, and notes the paths where they differ.
+class ComparingVisitor : public FileVisitor {
+  public:
+    ComparingVisitor(TagPrefetch& prefetch, id3::FrameData data)
+        : prefetch_(prefetch), data_(data) {}
+
+    void fileVisited(const std::string& path) override { fileListed(path, AT_FDCWD); }
+    void fileListed(const std::string& path, int directoryFd) override {
+        if (!isAudioPath(path)) return;
+        if (prefetch_.full()) compareOldest();
+        prefetch_.add(path, directoryFd);
+    }
+    // The paths whose readings differ, one a line; empty when all agree.
+    std::string finish() {
+        while (!prefetch_.empty()) compareOldest();
+        return differences_;
+    }
+    int compared = 0;
+
+  private:
+    void compareOldest() {
+        FetchedFile& file = prefetch_.front();
+        const char* path = file.path().c_str();
+        const Reading fromFile = readingOf([&] { return id3::Reader(path, data_); });
+        Reading fetched = fromFile;
+        if (file.opened()) {
+            fetched = readingOf([&] {
+                id3::PrefetchedSource source(path, file.releaseDescriptor(), file.bytes(),
+                                             file.last128());
+                return id3::Reader(source, data_);
+            });
+        }
+        if (!(fetched == fromFile)) differences_ += file.path() + "\n";
+        ++compared;
+        prefetch_.pop();
+    }
+
+    TagPrefetch& prefetch_;
+    id3::FrameData data_;
+    std::string differences_;
+};
+
+// The differences over the whole library, read both ways.
+std::string differences(const TempTree& tree) {
+    std::string all;
+    for (id3::FrameData data : {id3::FrameData::All, id3::FrameData::ValuesOnly}) {
+        const std::unique_ptr<TagPrefetch> prefetch = TagPrefetch::create();
+        if (!prefetch) return "no ring";
+        ComparingVisitor visitor(*prefetch, data);
+        DirectoryWalk().walk(tree.path("music"), visitor);
+        all += visitor.finish();
+        if (visitor.compared < 300) all += "only " + std::to_string(visitor.compared) + " files\n";
+    }
+    return all;
+}
+
+class TagPrefetchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!UringRing::open(8)) GTEST_SKIP() << "the kernel offers no io_uring";
+        makeEveryKindOfFile(tree, "music");
+    }
+    TempTree tree;
+};
+
+TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTags) {
+    EXPECT_EQ(differences(tree), "");
+}
+
+TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTagsWhenAllGoThroughTheRing) {
+    EXPECT_EQ(runWithCallsRefused({{"openat2", ENOSYS}, {"preadv2", ENOSYS}},
+                                  [&] { return differences(tree); }),
+              "");
+}
+
+TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTagsWhenThePagesAreNotCached) {
+    // The files' pages dropped (where the file system can): their reads go through the ring.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.path("music"))) {
+        std::error_code error;
+        if (entry.is_symlink(error) || !entry.is_regular_file(error)) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    EXPECT_EQ(differences(tree), "");
+}
+
+}  // namespace
+}  // namespace tunewright
