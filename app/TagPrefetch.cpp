@@ -120,7 +120,7 @@ TagPrefetch::~TagPrefetch() {
 void TagPrefetch::add(const std::string& path, int directoryFd) {
     FetchedFile& file = slots_[(head_ + count_) % kFilesAhead];
     ++count_;
-    if (!ring_) {  // the ring failed: every file is read in its turn
+    if (!ring_ || !openingAhead_) {  // every file is read in its turn from now on
         file.start(path, nullptr);
         return;
     }
@@ -134,9 +134,17 @@ void TagPrefetch::add(const std::string& path, int directoryFd) {
         // A kernel without openat2 or RESOLVE_CACHED: the ring tries each open inline first.
         cachedOpens_ = false;
         queueOpen(file, false);
+    } else {
+        openFailed(fd);
     }
-    // Any other failure: the file is opened again in its turn, which meets it again.
     if (ring_ && ring_->queued() > 0) submit(false);
+}
+
+// A file that cannot be opened ahead is opened again in its turn, which meets the failure again.
+// Out of descriptors, though, the files held open ahead are the cause: open no more ahead, so
+// that every file can be opened in its turn.
+void TagPrefetch::openFailed(int error) {
+    if (error == -EMFILE || error == -ENFILE) openingAhead_ = false;
 }
 
 void TagPrefetch::opened(FetchedFile& file, int fd, bool now) {
@@ -211,8 +219,10 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
     file.step_ = FetchedFile::Step::Ended;
     switch (step) {
         case FetchedFile::Step::Opening:
-            // A failed open is met again in the file's turn.
-            if (result >= 0) opened(file, result, false);
+            if (result >= 0)
+                opened(file, result, false);
+            else
+                openFailed(result);
             break;
         case FetchedFile::Step::ReadingFirst:
             if (result >= 0) firstPageArrived(file, static_cast<std::size_t>(result), false);

@@ -98,6 +98,7 @@ class TagPrefetch {
     // The steps of one file's fetch. `now`: the pages are probably cached, so try a
     // non-blocking read before handing the read to the ring.
     void opened(FetchedFile& file, int fd, bool now);
+    void openFailed(int error);
     void readFirstPage(FetchedFile& file, bool now);
     void firstPageArrived(FetchedFile& file, std::size_t got, bool now);
     void readRestOfTag(FetchedFile& file, std::size_t tagEnd, bool now);
@@ -122,6 +123,7 @@ class TagPrefetch {
     bool submitted_ = false;         // the kernel has taken operations: its writes may be pending
     bool draining_ = false;          // going away: waiting for the operations in flight only
     bool cachedOpens_ = true;        // the kernel offers openat2 with RESOLVE_CACHED
+    bool openingAhead_ = true;       // false once the process ran out of descriptors
     std::size_t tagBytesAhead_ = 0;  // bytes held in tag buffers
     std::uint64_t filesFetched_ = 0;
     std::uint64_t filesThroughRing_ = 0;

@@ -1,6 +1,8 @@
 #include "EveryKindOfFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -108,6 +110,18 @@ void makeEveryKindOfFile(const TempTree& tree, const std::string& folder) {
         else
             tree.file(name + ".mp3", tag23(frame23("TPE1", textData(0, artist))) + audio());
         if (i % 5 == 0) tree.file(name + ".txt", "");
+    }
+}
+
+void dropCachedPages(const TempTree& tree, const std::string& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(tree.path(folder))) {
+        std::error_code error;
+        if (entry.is_symlink(error) || !entry.is_regular_file(error)) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
     }
 }
 

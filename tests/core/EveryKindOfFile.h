@@ -17,4 +17,8 @@ namespace tunewright::test {
 // selected; and a folder of more files than are fetched ahead at once.
 void makeEveryKindOfFile(const TempTree& tree, const std::string& folder);
 
+// Drops the page-cache pages of the regular files in `folder` (relative to the tree), where the
+// file system lets them go: reading them then waits for the disk.
+void dropCachedPages(const TempTree& tree, const std::string& folder);
+
 }  // namespace tunewright::test

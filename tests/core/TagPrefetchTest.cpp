@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "AudioPath.h"
+#include "ChildProcess.h"
 #include "DirectoryWalk.h"
 #include "EveryKindOfFile.h"
-#include "RefusedCalls.h"
 #include "TagPrefetch.h"
 #include "TempTree.h"
 #include "UringRing.h"
@@ -118,22 +118,16 @@ TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTags) {
 }
 
 TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTagsWhenAllGoThroughTheRing) {
-    EXPECT_EQ(runWithCallsRefused({{"openat2", ENOSYS}, {"preadv2", ENOSYS}},
-                                  [&] { return differences(tree); }),
+    EXPECT_EQ(runInChild([&] {
+                  refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
+                  return differences(tree);
+              }),
               "");
 }
 
 TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTagsWhenThePagesAreNotCached) {
     // The files' pages dropped (where the file system can): their reads go through the ring.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.path("music"))) {
-        std::error_code error;
-        if (entry.is_symlink(error) || !entry.is_regular_file(error)) continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        ::fdatasync(fd);
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        ::close(fd);
-    }
+    dropCachedPages(tree, "music");
     EXPECT_EQ(differences(tree), "");
 }
 

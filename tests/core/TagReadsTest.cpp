@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "EveryKindOfFile.h"
 #include "PlaylistRun.h"
-#include "RefusedCalls.h"
 #include "SettingsBuilder.h"
 #include "TagBytes.h"
 #include "TempTree.h"
@@ -66,10 +66,12 @@ Outcome runOnce(const TempTree& tree, const SearchSettings& search, TagReads rea
     return runOnce(tree, search, reads, progress);
 }
 
-// Every search, run one way; with the counts of fetched tags summed up.
-Outcome runAll(const TempTree& tree, TagReads reads) {
+// Every search, run one way; with the counts of fetched tags summed up. `cold`: the files' pages
+// are dropped before each run.
+Outcome runAll(const TempTree& tree, TagReads reads, bool cold = false) {
     Outcome all;
     for (const SearchSettings& search : searches()) {
+        if (cold) dropCachedPages(tree, "music");
         const Outcome one = runOnce(tree, search, reads);
         all.text += one.text + "\n";
         all.fetchedAhead += one.fetchedAhead;
@@ -78,10 +80,12 @@ Outcome runAll(const TempTree& tree, TagReads reads) {
     return all;
 }
 
-// In a child process whose kernel refuses the calls: the outcome, then the two counts.
-Outcome runAllWithCallsRefused(const TempTree& tree, std::initializer_list<RefusedCall> refused) {
-    const std::string result = runWithCallsRefused(refused, [&] {
-        const Outcome outcome = runAll(tree, TagReads::InFlight);
+// Every search run with tags in flight in a child process, after `restrict`.
+Outcome runAllInChild(const TempTree& tree, const std::function<void()>& restrict,
+                      bool cold = false) {
+    const std::string result = runInChild([&] {
+        restrict();
+        const Outcome outcome = runAll(tree, TagReads::InFlight, cold);
         return std::to_string(outcome.fetchedAhead) + " " +
                std::to_string(outcome.fetchedThroughRing) + " " + outcome.text;
     });
@@ -126,8 +130,9 @@ TEST_F(TagReadsTest, EveryOpenAndReadThroughTheRingGivesTheSame) {
     // No non-blocking attempts: every open and read goes through io_uring, and the files end
     // in any order.
     if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
-    const Outcome outcome =
-        runAllWithCallsRefused(tree, {{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
+    const Outcome outcome = runAllInChild(tree, [] {
+        refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
+    });
     EXPECT_EQ(outcome.text, oneAtATime.text);
     EXPECT_GT(outcome.fetchedThroughRing, 0u);
     EXPECT_EQ(outcome.fetchedThroughRing, outcome.fetchedAhead);
@@ -136,7 +141,9 @@ TEST_F(TagReadsTest, EveryOpenAndReadThroughTheRingGivesTheSame) {
 TEST_F(TagReadsTest, WithoutIoUringTheRunReadsOneAtATime) {
     // An old kernel, a seccomp profile, kernel.io_uring_disabled: no ring can be set up.
     for (int error : {ENOSYS, EPERM}) {
-        const Outcome outcome = runAllWithCallsRefused(tree, {{"io_uring_setup", error}});
+        const Outcome outcome = runAllInChild(tree, [&] {
+            refuseCalls({{"io_uring_setup", error}});
+        });
         EXPECT_EQ(outcome.text, oneAtATime.text);
         EXPECT_EQ(outcome.fetchedAhead, 0u);
     }
@@ -145,10 +152,26 @@ TEST_F(TagReadsTest, WithoutIoUringTheRunReadsOneAtATime) {
 TEST_F(TagReadsTest, ARingTheKernelWillNotRunIsGivenUp) {
     // The ring is set up, but submitting to it fails: the files waiting for it are read in
     // their turn.
-    const Outcome outcome =
-        runAllWithCallsRefused(tree, {{"openat2", ENOSYS}, {"io_uring_enter", EPERM}});
+    const Outcome outcome = runAllInChild(tree, [] {
+        refuseCalls({{"openat2", ENOSYS}, {"io_uring_enter", EPERM}});
+    });
     EXPECT_EQ(outcome.text, oneAtATime.text);
     EXPECT_EQ(outcome.fetchedAhead, 0u);
+}
+
+TEST_F(TagReadsTest, AProcessShortOfDescriptorsReadsEveryFileAlike) {
+    // Room for a few files ahead only, which wait for the disk through the ring (where the file
+    // system lets their pages go): the ones that cannot be opened ahead must still be readable
+    // in their turn.
+    if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
+    const Outcome outcome = runAllInChild(
+        tree,
+        [] {
+            limitDescriptors(24);
+            refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
+        },
+        true);
+    EXPECT_EQ(outcome.text, oneAtATime.text);
 }
 
 // The names of a directory's entries in listing order.
@@ -207,8 +230,10 @@ TEST(TagReads, AWriteThatFailsWhileTagsAreInFlightEndsTheRunAtTheSameFile) {
     EXPECT_EQ(oneAtATime.find("after 400"), std::string::npos) << oneAtATime;
     EXPECT_EQ(attempt(TagReads::InFlight), oneAtATime);
     if (kernelOffersIoUring()) {
-        EXPECT_EQ(runWithCallsRefused({{"openat2", ENOSYS}, {"preadv2", ENOSYS}},
-                                      [&] { return attempt(TagReads::InFlight); }),
+        EXPECT_EQ(runInChild([&] {
+                      refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
+                      return attempt(TagReads::InFlight);
+                  }),
                   oneAtATime);
     }
 }
