@@ -164,6 +164,9 @@ TEST_F(TagReadsTest, AProcessShortOfDescriptorsReadsEveryFileAlike) {
     // system lets their pages go): the ones that cannot be opened ahead must still be readable
     // in their turn.
     if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' checks open descriptors of their own";
+#endif
     const Outcome outcome = runAllInChild(
         tree,
         [] {
