@@ -170,27 +170,24 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, bool now)
     file.step_ = FetchedFile::Step::Ended;
     if (got < kHeaderLength) return;  // no tag; a pipe's reader reads on itself
     if (std::memcmp(file.data_, "ID3", 3) == 0) {
+        // A cached file's reader reads on from the file itself, which passes over what a
+        // values-only read does not need. A file that waits for the disk gets its whole tag
+        // fetched while other files wait too. A first read that did not fill the page met the
+        // end of the file.
         const std::size_t tagEnd = kHeaderLength + std::min(tagSize(file.data_), kMaxTagAhead);
-        // A first read that did not fill the page met the end of the file.
-        if (tagEnd > got && got == kPageSize) readRestOfTag(file, tagEnd, now);
+        if (!now && tagEnd > got && got == kPageSize) readRestOfTag(file, tagEnd);
         return;
     }
     readLast128(file, now);
 }
 
-void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd, bool now) {
+void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
     if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return;
     file.tagBuffer_ = std::make_unique_for_overwrite<char[]>(tagEnd);
     file.tagBufferSize_ = tagEnd;
     tagBytesAhead_ += tagEnd;
     std::memcpy(file.tagBuffer_.get(), file.data_, file.size_);
     file.data_ = file.tagBuffer_.get();
-    if (now) {
-        const ssize_t got = readCached(file.fd_, file.data_ + file.size_, tagEnd - file.size_, -1);
-        if (got > 0) file.size_ += static_cast<std::size_t>(got);
-        // All there, the end of the file, or a failure that is the reader's to meet.
-        if (file.size_ == tagEnd || !(got > 0 || needsTheRing(got))) return;
-    }
     queueRead(file, FetchedFile::Step::ReadingRest, file.data_ + file.size_, tagEnd - file.size_,
               UringRing::kFileOffset);
 }

@@ -1,8 +1,9 @@
 // Fetches the tag bytes of the files a filtered run selects ahead of their turn, up to
-// kFilesAhead files at a time, in the run's one thread: a file whose pages are cached is read at
-// once with non-blocking calls; a file that needs the disk is opened and read through io_uring,
-// so that the disk serves many files at once. The run takes the files back in the order it added
-// them and reads each tag from the fetched bytes.
+// kFilesAhead files at a time, in the run's one thread: a file whose pages are cached is opened
+// and its first page read at once with non-blocking calls; a file that needs the disk is opened
+// and its whole tag read through io_uring, so that the disk serves many files at once. The run
+// takes the files back in the order it added them and reads each tag from the fetched bytes,
+// then from the open file.
 #pragma once
 
 #include <array>
@@ -16,8 +17,9 @@ namespace tunewright {
 
 class UringRing;
 
-// One selected file, fetched ahead: its first bytes (the tag, or enough to tell there is none),
-// its last 128 bytes where they hold the ID3v1 tag, and the file, still open.
+// One selected file, fetched ahead: its first bytes (the first page, or the whole tag of a file
+// that waited for the disk), its last 128 bytes where they hold the ID3v1 tag, and the file,
+// still open.
 class FetchedFile {
   public:
     FetchedFile() = default;
@@ -101,7 +103,7 @@ class TagPrefetch {
     void openFailed(int error);
     void readFirstPage(FetchedFile& file, bool now);
     void firstPageArrived(FetchedFile& file, std::size_t got, bool now);
-    void readRestOfTag(FetchedFile& file, std::size_t tagEnd, bool now);
+    void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
     void readLast128(FetchedFile& file, bool now);
     void ended(FetchedFile& file, FetchedFile::Step step, int result);
 

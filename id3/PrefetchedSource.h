@@ -1,9 +1,13 @@
 // A ByteSource over the first bytes of a file, fetched ahead by the caller (several files' at a
 // time), that reads on from the open file where they end. It delivers the file's bytes from its
-// start, exactly as FileSource would, with the same errors.
+// start, exactly as FileSource would, with the same errors. Past the fetched bytes it reads no
+// further ahead than the tag's end, and it passes over a long stretch of a regular file (the
+// picture of a values-only read) by moving the file's offset instead of reading it.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "id3/FileSource.h"
@@ -28,10 +32,18 @@ class PrefetchedSource : public ByteSource {
 
   private:
     std::size_t fromPrefix(std::size_t count);  // moves on in the prefix; returns how far
+    // Before reading `count` bytes from the file: lets it fetch up to the tag's end at once.
+    void readAheadFor(std::size_t count);
+    // Passes over `count` bytes of the file by moving its offset; returns how many there were,
+    // or nothing where the file is not a regular one.
+    std::optional<std::size_t> seekOver(std::size_t count);
 
     std::string_view prefix_;
-    std::size_t pos_ = 0;              // the next prefix byte; at its end, file_ delivers
-    std::size_t deliveredByFile_ = 0;  // bytes file_ delivered that were not given back
+    int fd_;                             // owned by file_
+    std::size_t pos_ = 0;                // bytes delivered or passed over, from the file's start
+    std::uint64_t fileConsumed_ = 0;     // of these, the ones that came after the prefix
+    std::uint64_t tagEnd_ = 0;           // where the expected bytes end; 0 before a hint
+    std::optional<std::uint64_t> size_;  // the file's size, once asked; 0 if not regular
     FileSource file_;
     const std::array<char, 128>* last128_;
 };

@@ -62,7 +62,7 @@ void library(const TempTree& tree, const std::string& at) {
     const std::string v22 = frame22("TP1", textData(0, "Wings")) + frame22("TT2", textData(0, "x"));
     file("v22.mp3", header(2, 0, v22.size()) + v22 + audio());
     file("picture.mp3",
-         tag23(frame23("APIC", picture(20000)) + queen + std::string(500, '\0')) + audio());
+         tag23(frame23("APIC", picture(30000)) + queen + std::string(500, '\0')) + audio());
     file("huge.mp3", tag23(frame23("APIC", picture(4'500'000)) + queen));
     file("unsync-long.mp3", unsynchronised(4000, 300, std::string(1000, 'A')));
     file("unsync-short.mp3", unsynchronised(100, 50, std::string(1000, 'A')));

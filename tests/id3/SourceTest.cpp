@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "TagBytes.h"
 #include "id3/PrefetchedSource.h"
@@ -41,20 +44,46 @@ std::string summary(const std::function<id3::Reader()>& read) {
 
 class BothSources : public testing::TestWithParam<std::string> {};
 
+// What reading gave, all of it: the header, every frame's id, data and value, or the error.
+struct Reading {
+    std::optional<id3::Header> header;
+    std::vector<std::tuple<std::string, std::string, std::optional<id3::TagValue>>> frames;
+    std::string error;
+    bool operator==(const Reading& other) const {
+        return header.has_value() == other.header.has_value() &&
+               (!header || (header->majorVersion == other.header->majorVersion &&
+                            header->size == other.header->size)) &&
+               frames == other.frames && error == other.error;
+    }
+};
+
+Reading readingOf(const std::function<id3::Reader()>& read) {
+    Reading reading;
+    try {
+        const id3::Reader reader = read();
+        reading.header = reader.header();
+        for (const auto& f : reader.allFrames())
+            reading.frames.emplace_back(f.id, f.rawData, f.value);
+    } catch (const id3::Error& e) {
+        reading.error = e.what();
+    }
+    return reading;
+}
+
 // Reads the file through a PrefetchedSource whose prefix is its first `split` bytes, with its last
 // 128 bytes fetched ahead too or not.
-std::string summaryPrefetched(const TempFile& file, const std::string& data, std::size_t split,
-                              bool withLast128) {
+Reading readPrefetched(const TempFile& file, const std::string& data, std::size_t split,
+                       bool withLast128, id3::FrameData frameData) {
     const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_GE(fd, 0);
     EXPECT_EQ(::lseek(fd, static_cast<off_t>(split), SEEK_SET), static_cast<off_t>(split));
     std::array<char, 128> last128{};
     if (withLast128) data.copy(last128.data(), 128, data.size() - 128);
-    return summary([&] {
+    return readingOf([&] {
         id3::PrefetchedSource source(file.path().c_str(), fd,
                                      std::string_view(data).substr(0, split),
                                      withLast128 ? &last128 : nullptr);
-        return id3::Reader(source);
+        return id3::Reader(source, frameData);
     });
 }
 
@@ -66,13 +95,19 @@ TEST_P(BothSources, GiveTheSameResult) {
     EXPECT_NE(fromFile, "");
 
     // Bytes fetched ahead, ending anywhere: inside the header, inside the tag, where it ends, past
-    // it, at the end of the file; the rest comes from the file.
+    // it, at the end of the file; the rest comes from the file, both for a whole read and for a
+    // values-only one (which passes over long frames by moving the file's offset).
     const std::set<std::size_t> splits = {0, 3, 10, 11, 20, 4096, data.size() - 1, data.size()};
-    for (std::size_t split : splits) {
-        if (split > data.size()) continue;
-        EXPECT_EQ(summaryPrefetched(file, data, split, false), fromFile) << "split " << split;
-        if (data.size() >= 128) {
-            EXPECT_EQ(summaryPrefetched(file, data, split, true), fromFile) << "split " << split;
+    for (id3::FrameData frameData : {id3::FrameData::All, id3::FrameData::ValuesOnly}) {
+        const Reading expected = readingOf([&] { return id3::Reader(file.path(), frameData); });
+        for (std::size_t split : splits) {
+            if (split > data.size()) continue;
+            EXPECT_TRUE(readPrefetched(file, data, split, false, frameData) == expected)
+                << "split " << split;
+            if (data.size() >= 128) {
+                EXPECT_TRUE(readPrefetched(file, data, split, true, frameData) == expected)
+                    << "split " << split;
+            }
         }
     }
 }
@@ -90,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         header(3, 0, 0x80, 16) + kStuffed + "TAIL", header(3, 0, 0x80, 16) + kStuffed,
         header(3, 0, 0x80, 16) + kStuffed.substr(0, 17), tag(3, 0x80, kStuffed),
         header(3, 0, 0, 1000) + frame3("TIT2", text(0, "x")),
+        // Long frames a values-only read passes over: followed by a frame, by padding, by the
+        // end of the file inside the frame.
+        tag(3, 0, frame3("APIC", std::string(70000, 'p')) + frame3("TIT2", text(0, "After"))) +
+            std::string(3000, 'a'),
+        tag(4, 0,
+            frame3("TIT2", text(0, "x")) + frame4("PRIV", std::string(40000, 'p')) +
+                std::string(500, '\0')),
+        (header(3, 0, 0, 100000) + frame3("APIC", std::string(90000, 'p'))).substr(0, 50000),
         std::string(1000, 'a') + v1({"Title", "", "", "", "", 3}), std::string(5, 'a'),
         v1({"T", "", "", "", "", 1})),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
