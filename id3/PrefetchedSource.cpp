@@ -26,6 +26,7 @@ std::size_t PrefetchedSource::fromPrefix(std::size_t count) {
 }
 
 void PrefetchedSource::readAheadFor(std::size_t count) {
+    fileHasRead_ = true;
     // A longer read fetches what it needs itself.
     if (tagEnd_ > pos_ && count < kReadAhead)
         file_.expect(static_cast<std::size_t>(std::min<std::uint64_t>(tagEnd_ - pos_, kReadAhead)));
@@ -48,7 +49,10 @@ std::size_t PrefetchedSource::skip(std::size_t count) {
     if (n == count) return n;
     std::optional<std::size_t> more;
     if (count - n >= kSeekOver) more = seekOver(count - n);
-    if (!more) more = file_.skip(count - n);
+    if (!more) {
+        fileHasRead_ = true;
+        more = file_.skip(count - n);
+    }
     pos_ += *more;
     fileConsumed_ += *more;
     return n + *more;
@@ -59,11 +63,14 @@ std::optional<std::size_t> PrefetchedSource::seekOver(std::size_t count) {
         struct stat info {};
         size_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
     }
-    const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
-    if (*size_ == 0 || offset < 0) return std::nullopt;
-    // What the file read ahead and did not deliver yet is passed over first.
+    if (*size_ == 0) return std::nullopt;
+    // Until the file source reads, the offset is where the prefix and the stretches passed over
+    // end; after, what it read ahead and did not deliver yet is passed over first.
+    const off_t offset = fileHasRead_ ? ::lseek(fd_, 0, SEEK_CUR)
+                                      : static_cast<off_t>(prefix_.size() + fileConsumed_);
+    if (offset < 0) return std::nullopt;
     const std::size_t buffered = static_cast<std::size_t>(offset) - prefix_.size() - fileConsumed_;
-    const std::size_t passed = file_.skip(std::min(count, buffered));
+    const std::size_t passed = buffered > 0 ? file_.skip(std::min(count, buffered)) : 0;
     const std::size_t there = *size_ > static_cast<std::uint64_t>(offset) ? *size_ - offset : 0;
     const std::size_t moved = std::min(count - passed, there);
     if (::lseek(fd_, static_cast<off_t>(moved), SEEK_CUR) < 0)
@@ -73,6 +80,7 @@ std::optional<std::size_t> PrefetchedSource::seekOver(std::size_t count) {
 
 int PrefetchedSource::get() {
     if (pos_ < prefix_.size()) return static_cast<unsigned char>(prefix_[pos_++]);
+    fileHasRead_ = true;
     const int c = file_.get();
     if (c >= 0) {
         ++pos_;

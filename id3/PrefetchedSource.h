@@ -44,6 +44,7 @@ class PrefetchedSource : public ByteSource {
     std::uint64_t fileConsumed_ = 0;     // of these, the ones that came after the prefix
     std::uint64_t tagEnd_ = 0;           // where the expected bytes end; 0 before a hint
     std::optional<std::uint64_t> size_;  // the file's size, once asked; 0 if not regular
+    bool fileHasRead_ = false;           // file_ has read from the file
     FileSource file_;
     const std::array<char, 128>* last128_;
 };
