@@ -93,7 +93,7 @@ bool DirectoryWalk::listDirectory(FileVisitor& visitor) {
         appendPathComponent(path_, entry->d_name);
         switch (entryKind(entry->d_type, path_.c_str())) {
             case EntryKind::File:
-                visitor.fileVisited(path_);
+                visitor.fileListed(path_, dirfd(dir.get()));
                 break;
             case EntryKind::Directory:
                 names_.append(entry->d_name, std::strlen(entry->d_name) + 1);

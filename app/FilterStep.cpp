@@ -18,8 +18,8 @@ static_assert(std::equal(kTagFields.begin(), kTagFields.end(), id3::kFilterLabel
 
 FilterStep::FilterStep(const SearchSettings& settings) : filter_(settings) {}
 
-bool FilterStep::accepts(const std::string& path) {
-    const std::optional<id3::Reader> reader = readTag(path);
+bool FilterStep::accepts(const std::string& path, id3::ByteSource* fetched) {
+    const std::optional<id3::Reader> reader = readTag(path, fetched);
     Id3ValueViews values{};
     if (reader) {
         for (const TagFieldInfo& field : kTagFields)
@@ -34,8 +34,10 @@ bool FilterStep::accepts(const std::string& path) {
     return false;
 }
 
-std::optional<id3::Reader> FilterStep::readTag(const std::string& path) {
+std::optional<id3::Reader> FilterStep::readTag(const std::string& path, id3::ByteSource* fetched) {
     try {
+        if (fetched)
+            return std::optional<id3::Reader>(std::in_place, *fetched, id3::FrameData::ValuesOnly);
         return std::optional<id3::Reader>(std::in_place, path.c_str(), id3::FrameData::ValuesOnly);
     } catch (const id3::FileAccessError&) {
         ++filesUnopenable_;

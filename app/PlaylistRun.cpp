@@ -1,6 +1,7 @@
 #include "PlaylistRun.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "DirectoryWalk.h"
 #include "FilterStep.h"
 #include "PlaylistWriter.h"
+#include "PrefetchingVisitor.h"
 #include "TagFields.h"
 
 namespace tunewright {
@@ -20,18 +22,28 @@ bool holdsLineBreak(std::string_view path) {
 
 // What the run does with each file the walk visits: count it, select it by its path, pass it
 // through the filter step while one is set, and write it to the playlist.
-class PlaylistCollector : public FileVisitor {
+class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
   public:
     PlaylistCollector(PlaylistWriter& writer, RunProgress& progress, FilterStep* filter)
         : writer_(writer), progress_(progress), filter_(filter) {}
 
     void fileVisited(const std::string& path) override {
-        ++summary_.filesVisited;
-        if (++count_ >= kCounterWrap) count_ = 0;
-        progress_.fileVisited(count_);
-        if (!isAudioPath(path) || writer_.isOwnTemporary(path)) return;
+        if (selects(path))
+            selectedFileVisited(path, nullptr);
+        else
+            otherFileVisited();
+    }
+
+    bool selects(const std::string& path) const override {
+        return isAudioPath(path) && !writer_.isOwnTemporary(path);
+    }
+
+    void otherFileVisited() override { count(); }
+
+    void selectedFileVisited(const std::string& path, id3::ByteSource* tagBytes) override {
+        count();
         ++summary_.filesSelected;
-        if (filter_ && !filter_->accepts(path)) return;
+        if (filter_ && !filter_->accepts(path, tagBytes)) return;
         if (holdsLineBreak(path)) {
             ++summary_.pathsWithLineBreaks;
             return;
@@ -58,6 +70,12 @@ class PlaylistCollector : public FileVisitor {
     }
 
   private:
+    void count() {
+        ++summary_.filesVisited;
+        if (++count_ >= kCounterWrap) count_ = 0;
+        progress_.fileVisited(count_);
+    }
+
     PlaylistWriter& writer_;
     RunProgress& progress_;
     FilterStep* filter_;
@@ -108,9 +126,21 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (anyComparisonSet(request.search)) filter.emplace(request.search);
         writer.emplace(request.output);
         PlaylistCollector collector(*writer, progress, filter ? &*filter : nullptr);
-        if (!walkRoots(request.roots, collector)) throw noRootReadable(collector.summary());
+        std::unique_ptr<TagPrefetch> prefetch;
+        if (filter && request.tagReads == TagReads::InFlight) prefetch = TagPrefetch::create();
+        std::optional<PrefetchingVisitor> ahead;
+        if (prefetch) ahead.emplace(*prefetch, collector);
+        FileVisitor& visitor = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
+        const bool anyListed = walkRoots(request.roots, visitor);
+        if (ahead) ahead->finish();
+        if (!anyListed) throw noRootReadable(collector.summary());
         writer->commit();
-        return collector.summary();
+        RunSummary summary = collector.summary();
+        if (prefetch) {
+            summary.tagsFetchedAhead = prefetch->filesFetched();
+            summary.tagsFetchedThroughRing = prefetch->filesThroughRing();
+        }
+        return summary;
     } catch (const RunError&) {
         throw;
     } catch (...) {

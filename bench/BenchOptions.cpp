@@ -17,11 +17,12 @@ const tunewright::TagFieldInfo* fieldOption(std::string_view option) {
 }
 
 constexpr const char* kUsageRest =
-    "                      [--gui]\n"
+    "                      [--one-at-a-time | --gui]\n"
     "Runs one playlist generation as the main window's \"OK\" does and prints one JSON line:\n"
     "files visited, files selected, lines written, wall seconds, files per second, peak RSS.\n"
     "TEXT is the directories text (';' between directories), COMPARISON is e.g. Equals or\n"
-    "\"Is Not\", PATTERNS the ';'-separated expressions. --gui runs it in the real main window\n"
+    "\"Is Not\", PATTERNS the ';'-separated expressions. --one-at-a-time reads each tag in its\n"
+    "turn instead of many at once through io_uring. --gui runs it in the real main window\n"
     "(needs an X display, e.g. xvfb-run).\n";
 
 }  // namespace
@@ -45,6 +46,8 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
             haveOut = true;
         } else if (arg == "--gui") {
             options.gui = true;
+        } else if (arg == "--one-at-a-time") {
+            options.request.tagReads = tunewright::TagReads::OneAtATime;
         } else if (const tunewright::TagFieldInfo* field = fieldOption(arg)) {
             options.request.search.*field->comparison = value(i, arg);
             options.request.search.*field->pattern = value(i, arg);
@@ -56,6 +59,8 @@ BenchOptions parseBenchOptions(int argc, const char* const* argv) {
     if (!haveDirs || options.directoriesText.empty())
         throw UsageError("--dirs needs at least one directory");
     if (!haveOut) throw UsageError("--out is required");
+    if (options.gui && options.request.tagReads != tunewright::TagReads::InFlight)
+        throw UsageError("--one-at-a-time is for the headless run: the window reads as it does");
     const std::vector<std::string_view> roots =
         tunewright::cutAtSemicolons(options.directoriesText);
     options.request.roots.assign(roots.begin(), roots.end());

@@ -22,8 +22,8 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads `--dirs TEXT --out PATH [--FIELD COMPARISON PATTERNS]... [--gui]`, where FIELD is a tag
-// field's key (album, artist, ...). Throws UsageError.
+// Reads `--dirs TEXT --out PATH [--FIELD COMPARISON PATTERNS]... [--one-at-a-time | --gui]`,
+// where FIELD is a tag field's key (album, artist, ...). Throws UsageError.
 BenchOptions parseBenchOptions(int argc, const char* const* argv);
 
 // The exit status of a usage error.

@@ -25,6 +25,9 @@ constexpr std::size_t kWindow = 4 * 1024 * 1024;
 // and the most it holds ahead of them.
 constexpr std::size_t kKeptBehind = 16;
 constexpr std::size_t kMostAhead = kWindow - kKeptBehind;
+// A stretch of a regular file at least this long, passed over beyond what the window holds, is
+// not read: one lseek costs less than copying it.
+constexpr std::size_t kSeekOver = 16 * 1024;
 
 std::string describe(const char* path, int error) {
     return std::string(path) + ": " + std::strerror(error);
@@ -40,16 +43,24 @@ int openForReading(const char* path) {
     return fd;
 }
 
-std::uint64_t regularFileSize(int fd) {
+// The bytes of a regular file from `start` on; 0 for anything else.
+std::uint64_t regularFileSize(int fd, std::uint64_t start = 0) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return static_cast<std::uint64_t>(info.st_size);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    return size > start ? size - start : 0;
 }
 
 }  // namespace
 
 FileSource::FileSource(const char* path)
     : path_(path), fd_(openForReading(path)), fileSize_(regularFileSize(fd_.get())) {}
+
+FileSource::FileSource(const char* path, FileDescriptor file, std::uint64_t start)
+    : path_(path),
+      fd_(std::move(file)),
+      start_(start),
+      fileSize_(regularFileSize(fd_.get(), start)) {}
 
 std::size_t FileSource::readInto(char* to, std::size_t count) {
     std::size_t total = 0;
@@ -153,11 +164,21 @@ std::size_t FileSource::read(std::size_t count, std::string& out) {
 
 std::size_t FileSource::skip(std::size_t count) {
     std::size_t done = deliver(count, nullptr);
+    if (count - done >= kSeekOver && fileSize_ > 0) done += seekOver(count - done);
     while (done < count && !atEnd_) {
         refill(std::min(count - done, kMostAhead));
         done += deliver(count - done, nullptr);
     }
     return done;
+}
+
+std::size_t FileSource::seekOver(std::size_t count) {
+    const auto moved = static_cast<std::size_t>(std::min<std::uint64_t>(count, bytesAhead()));
+    // Where the offset cannot move, the bytes are read instead.
+    if (::lseek(fd_.get(), static_cast<off_t>(start_ + pos_ + moved), SEEK_SET) < 0) return 0;
+    pos_ += moved;
+    begin_ = end_ = 0;  // the window no longer holds the bytes just before pos_
+    return moved;
 }
 
 int FileSource::get() {
@@ -175,7 +196,7 @@ void FileSource::unread(std::size_t count) {
         return;
     }
     // No longer in the window: move the file back and start the window afresh.
-    if (::lseek(fd_.get(), static_cast<off_t>(pos_ - count), SEEK_SET) < 0)
+    if (::lseek(fd_.get(), static_cast<off_t>(start_ + pos_ - count), SEEK_SET) < 0)
         throw FileAccessError("Cannot read " + describe(path_, errno));
     pos_ -= count;
     begin_ = end_ = 0;

@@ -41,6 +41,10 @@ void Reader::readFrom(ByteSource& source, FrameData data) {
     }
 }
 
+Reader::Reader(ByteSource& source, FrameData data) {
+    readFrom(source, data);
+}
+
 void Reader::_readId3(ByteSource& source, FrameData data) {
     std::string start;
     if (source.read(kHeaderLength, start) < kHeaderLength) return;

@@ -33,6 +33,8 @@ class Reader {
     explicit Reader(const char* path, FrameData data = FrameData::All);
     // Reads the tag from the stream's current position; the stream stays open.
     explicit Reader(std::istream& stream, FrameData data = FrameData::All);
+    // Reads the tag from a source of the caller's, such as bytes fetched ahead.
+    explicit Reader(ByteSource& source, FrameData data = FrameData::All);
 
     // The value of the frame with this id ("TIT2", "v1title", ...), or of the first frame with a
     // non-empty value for a label ("album", "performer", "title", "track", "year", "genre",
