@@ -28,17 +28,30 @@ inline constexpr std::array<std::string_view, 5> kFilterLabels = {"album", "perf
                                                                   "year", "genre"};
 
 // The frame ids of a label, in the order they are tried; empty for anything else.
-inline std::span<const std::string_view> labelIds(std::string_view label) {
+constexpr std::span<const std::string_view> labelIds(std::string_view label) {
     for (const LabelMapping& mapping : _simpleDataMapping)
         if (mapping.label == label) return {mapping.ids.data(), mapping.count};
     return {};
 }
 
+// The frame ids kFilterLabels try, label by label: asked for every frame a filter's read meets.
+inline constexpr auto kFilterFrameIds = [] {
+    constexpr std::size_t kCount = [] {
+        std::size_t n = 0;
+        for (std::string_view label : kFilterLabels) n += labelIds(label).size();
+        return n;
+    }();
+    std::array<std::string_view, kCount> ids{};
+    std::size_t n = 0;
+    for (std::string_view label : kFilterLabels)
+        for (std::string_view id : labelIds(label)) ids[n++] = id;
+    return ids;
+}();
+
 // Whether one of kFilterLabels tries the frame with this id.
 inline bool isFilterFrameId(std::string_view id) {
-    for (std::string_view label : kFilterLabels)
-        for (std::string_view tried : labelIds(label))
-            if (tried == id) return true;
+    for (std::string_view tried : kFilterFrameIds)
+        if (tried == id) return true;
     return false;
 }
 

@@ -54,7 +54,8 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
             if (data == FrameData::All)
                 allFrames_ = std::move(v1->frames);
             else
-                for (Frame& frame : v1->frames) keep(std::move(frame), data);
+                for (Frame& frame : v1->frames)
+                    if (isFilterFrameId(frame.id)) keepValue(std::move(frame));
         }
         return;
     }
@@ -66,22 +67,25 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
     TagStream tag(source, header.size, header.bUnsynchronized);
     readExtHeader(tag);
     TagLimits limits;
-    allFrames_.reserve(kTypicalFrameCount);
+    allFrames_.reserve(data == FrameData::All ? kTypicalFrameCount : kFilterLabels.size());
     while (tag.bytesLeft() > 0) {
         std::optional<Frame> frame = readFrame(tag, data, limits);
         if (!frame) break;
         limits.countFrame();
-        _interpret(*frame, limits);
-        keep(std::move(*frame), data);
+        if (data == FrameData::All) {
+            _interpret(*frame, limits);
+            allFrames_.push_back(std::move(*frame));
+        } else if (isFilterFrameId(frame->id)) {
+            _interpret(*frame, limits);
+            keepValue(std::move(*frame));
+        } else {
+            // Checked as its value would be made, then dropped.
+            _interpret(*frame, limits, Value::CheckedOnly);
+        }
     }
 }
 
-void Reader::keep(Frame&& frame, FrameData data) {
-    if (data == FrameData::All) {
-        allFrames_.push_back(std::move(frame));
-        return;
-    }
-    if (!isFilterFrameId(frame.id)) return;
+void Reader::keepValue(Frame&& frame) {
     std::string().swap(frame.rawData);
     const auto same = std::find_if(allFrames_.begin(), allFrames_.end(),
                                    [&](const Frame& f) { return f.id == frame.id; });

@@ -59,9 +59,9 @@ class Reader {
     // _readId3, giving any error the offset where reading stopped.
     void readFrom(ByteSource& source, FrameData data);
     void _readId3(ByteSource& source, FrameData data);
-    // Adds a frame read and interpreted to allFrames_, or, reading values only, keeps the last
-    // frame of each id the filter's labels try and drops the rest.
-    void keep(Frame&& frame, FrameData data);
+    // Reading values only: keeps a frame that one of the filter's labels tries, interpreted,
+    // without its data, in place of an earlier one of the same id.
+    void keepValue(Frame&& frame);
 
     std::optional<Header> header_;
     std::vector<Frame> allFrames_;
