@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "id3/ByteSource.h"
@@ -24,6 +25,7 @@ class FileSource : public ByteSource {
     FileSource(const char* path, FileDescriptor file, std::uint64_t start);
 
     std::size_t read(std::size_t count, std::string& out) override;
+    std::size_t read(std::size_t count, char* to) override;
     std::size_t skip(std::size_t count) override;
     int get() override;
     void unread(std::size_t count) override;
@@ -52,17 +54,24 @@ class FileSource : public ByteSource {
     std::size_t readDirect(std::size_t count, std::string& out);
     // Reads up to `count` bytes into `to`; fewer only at the end of the data.
     std::size_t readInto(char* to, std::size_t count);
+    // A regular file's size less start_, asked of the system the first time it is needed; 0 for
+    // anything else.
+    std::uint64_t fileSize();
     // Bytes of the file after those read, as far as its size says; 0 when it has none.
-    std::uint64_t bytesAhead() const;
+    std::uint64_t bytesAhead();
+    // Of the next `count` bytes, how many the file may hold: all of them while they go past what
+    // is held by at most one chunk (a file that is shorter then costs no more than that chunk),
+    // else as many as its size says.
+    std::uint64_t mayHold(std::size_t count);
     // With the window delivered: passes over `count` bytes by moving the file's offset, as far as
-    // the file's size says it holds them; returns how many. Only for a regular file.
+    // the file's size says it holds them; returns how many (0 for a file that is not a regular
+    // one, which is read instead).
     std::size_t seekOver(std::size_t count);
 
     const char* path_;  // the caller's, for messages; outlives this source
     FileDescriptor fd_;
-    std::uint64_t start_ = 0;  // the file's offset where the source began
-    // A regular file's size when opened, less start_; 0 for anything else.
-    std::uint64_t fileSize_ = 0;
+    std::uint64_t start_ = 0;                // the file's offset where the source began
+    std::optional<std::uint64_t> fileSize_;  // see fileSize()
     // The window: bytes read from the file, the next to deliver at begin_; before begin_ the
     // last bytes delivered. Its room is not zero-filled before a read fills it.
     std::unique_ptr<char[]> buffer_;

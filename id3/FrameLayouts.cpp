@@ -45,24 +45,37 @@ constexpr int kRev4Encrypted = 0x0004;
 constexpr int kRev4Unsynchronized = 0x0002;
 constexpr int kRev4DataLengthIndicator = 0x0001;
 
+// A field of `N` bytes of a frame header.
+template <std::size_t N>
+std::array<char, N> readField(TagStream& tag, std::string_view desc) {
+    std::array<char, N> field;
+    tag._readInto(field.data(), N, desc);
+    return field;
+}
+
+std::string_view view(const auto& field) {
+    return {field.data(), field.size()};
+}
+
 // Reads the frame id, or gives it back and returns nothing when it is not a valid id.
-std::optional<std::string> readId(TagStream& tag, std::size_t length, std::string_view desc) {
-    std::string id = tag._readBytes(length, desc);
-    if (id.size() < length || !_isValidId(id)) {
-        tag._unreadBytes(length);
+template <std::size_t N>
+std::optional<std::string> readId(TagStream& tag, std::string_view desc) {
+    const std::array<char, N> id = readField<N>(tag, desc);
+    if (!_isValidId(view(id))) {
+        tag._unreadBytes(N);
         return std::nullopt;
     }
-    return id;
+    return std::string(view(id));
 }
 
 std::uint8_t readByte(TagStream& tag, std::string_view desc) {
-    return static_cast<std::uint8_t>(tag._readBytes(1, desc)[0]);
+    return static_cast<std::uint8_t>(readField<1>(tag, desc)[0]);
 }
 
 // The frame header's size and 16-bit flags, the flags taken as a signed number.
 void readSizeAndFlags(TagStream& tag, Frame& frame, bool syncsafe, std::string_view desc) {
-    const std::string head = tag._readBytes(6, desc);
-    const std::string_view bytes(head);
+    const std::array<char, 6> head = readField<6>(tag, desc);
+    const std::string_view bytes = view(head);
     frame.size = syncsafe ? _getSyncSafeInt(bytes.substr(0, 4))
                           : static_cast<std::uint32_t>(_getInteger(bytes.substr(0, 4)));
     frame.flags = static_cast<std::int16_t>(_getInteger(bytes.substr(4, 2)));
@@ -97,18 +110,18 @@ bool _isValidId(std::string_view id) {
 
 std::optional<Frame> _readFrame_rev2(TagStream& tag, FrameData data, TagLimits& limits) {
     if (tag.bytesLeft() < kRev2HeaderLength) return std::nullopt;
-    auto id = readId(tag, 3, "rev2id");
+    auto id = readId<3>(tag, "rev2id");
     if (!id) return std::nullopt;
     Frame frame;
     frame.id = std::move(*id);
-    frame.size = static_cast<std::uint32_t>(_getInteger(tag._readBytes(3, "rev2len")));
+    frame.size = static_cast<std::uint32_t>(_getInteger(view(readField<3>(tag, "rev2len"))));
     readData(tag, frame, 0, data, limits, "rev2data");
     return frame;
 }
 
 std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& limits) {
     if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
-    auto id = readId(tag, 4, "rev3id");
+    auto id = readId<4>(tag, "rev3id");
     if (!id) return std::nullopt;
     Frame frame;
     frame.id = std::move(*id);
@@ -120,7 +133,7 @@ std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& 
     frame.bReadOnly = flags & kRev3ReadOnly;
     if (flags & kRev3Compressed) {
         frame.bCompressed = true;
-        frame.decompressedSize = _getInteger(tag._readBytes(4, "decompsize"));
+        frame.decompressedSize = _getInteger(view(readField<4>(tag, "decompsize")));
         fieldBytes += 4;
     }
     if (flags & kRev3Encrypted) {
@@ -139,7 +152,7 @@ std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& 
 
 std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& limits) {
     if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
-    auto id = readId(tag, 4, "rev4id");
+    auto id = readId<4>(tag, "rev4id");
     if (!id) return std::nullopt;
     Frame frame;
     frame.id = std::move(*id);
@@ -162,7 +175,7 @@ std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& 
     }
     if (flags & kRev4Unsynchronized) frame.bUnsynchronized = true;
     if (flags & kRev4DataLengthIndicator) {
-        frame.datalen = _getSyncSafeInt(tag._readBytes(4, "datalen"));
+        frame.datalen = _getSyncSafeInt(view(readField<4>(tag, "datalen")));
         fieldBytes += 4;
     }
     readData(tag, frame, fieldBytes, data, limits, "rev4data");

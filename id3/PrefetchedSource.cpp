@@ -48,6 +48,14 @@ std::size_t PrefetchedSource::read(std::size_t count, std::string& out) {
     return n + restFor(count - n).read(count - n, out);
 }
 
+std::size_t PrefetchedSource::read(std::size_t count, char* to) {
+    const std::size_t start = inPrefix_;
+    const std::size_t n = fromPrefix(count);
+    prefix_.copy(to, n, start);
+    if (n == count) return n;
+    return n + restFor(count - n).read(count - n, to + n);
+}
+
 std::size_t PrefetchedSource::skip(std::size_t count) {
     const std::size_t n = fromPrefix(count);
     if (n == count) return n;

@@ -27,6 +27,7 @@ class PrefetchedSource : public ByteSource {
                      const std::array<char, 128>* last128);
 
     std::size_t read(std::size_t count, std::string& out) override;
+    std::size_t read(std::size_t count, char* to) override;
     std::size_t skip(std::size_t count) override;
     int get() override;
     void unread(std::size_t count) override;
