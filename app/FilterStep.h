@@ -20,7 +20,7 @@ class FilterStep {
     // Compiles the patterns; throws InvalidPatternError.
     explicit FilterStep(const SearchSettings& settings);
 
-    // Reads the file's tag (only the values of the filter's fields) and answers CompID3. A tag
+    // Reads the file's tag (only the values of the tested fields) and answers CompID3. A tag
     // that cannot be read, for whatever reason, is taken as no tag at all: no file ends the run.
     // `fetched`: the file's bytes, fetched ahead; without it, the file is opened by its path.
     bool accepts(const std::string& path, id3::ByteSource* fetched = nullptr);
@@ -40,6 +40,8 @@ class FilterStep {
     std::optional<id3::Reader> readTag(const std::string& path, id3::ByteSource* fetched);
 
     TagFilter filter_;
+    // The reader's labels of the tested fields: the frames of the others are only checked.
+    id3::FilterLabels testedLabels_;
     std::uint64_t tagsUnreadable_ = 0;
     std::uint64_t filesUnopenable_ = 0;
     std::uint64_t filesUndecided_ = 0;

@@ -34,25 +34,43 @@ constexpr std::span<const std::string_view> labelIds(std::string_view label) {
     return {};
 }
 
-// The frame ids kFilterLabels try, label by label: asked for every frame a filter's read meets.
-inline constexpr auto kFilterFrameIds = [] {
-    constexpr std::size_t kCount = [] {
-        std::size_t n = 0;
-        for (std::string_view label : kFilterLabels) n += labelIds(label).size();
-        return n;
-    }();
-    std::array<std::string_view, kCount> ids{};
-    std::size_t n = 0;
-    for (std::string_view label : kFilterLabels)
-        for (std::string_view id : labelIds(label)) ids[n++] = id;
+// The frame ids of each of kFilterLabels.
+inline constexpr auto kFilterLabelIds = [] {
+    std::array<std::span<const std::string_view>, kFilterLabels.size()> ids{};
+    for (std::size_t i = 0; i < kFilterLabels.size(); ++i) ids[i] = labelIds(kFilterLabels[i]);
     return ids;
 }();
 
+// A set of kFilterLabels: those a values-only read makes values for (the fields a filter tests).
+class FilterLabels {
+  public:
+    // No label.
+    constexpr FilterLabels() = default;
+    static constexpr FilterLabels all() { return FilterLabels((1u << kFilterLabels.size()) - 1); }
+    // This set and kFilterLabels[index].
+    constexpr FilterLabels with(std::size_t index) const {
+        return FilterLabels(bits_ | (1u << index));
+    }
+    constexpr bool contains(std::size_t index) const { return (bits_ >> index) & 1u; }
+
+    // Whether one of these labels tries the frame with this id: asked for every frame a filter's
+    // read meets.
+    constexpr bool triesFrame(std::string_view id) const {
+        for (std::size_t i = 0; i < kFilterLabels.size(); ++i)
+            if (contains(i))
+                for (std::string_view tried : kFilterLabelIds[i])
+                    if (tried == id) return true;
+        return false;
+    }
+
+  private:
+    constexpr explicit FilterLabels(unsigned bits) : bits_(bits) {}
+    unsigned bits_ = 0;
+};
+
 // Whether one of kFilterLabels tries the frame with this id.
-inline bool isFilterFrameId(std::string_view id) {
-    for (std::string_view tried : kFilterFrameIds)
-        if (tried == id) return true;
-    return false;
+constexpr bool isFilterFrameId(std::string_view id) {
+    return FilterLabels::all().triesFrame(id);
 }
 
 }  // namespace id3

@@ -22,30 +22,30 @@ constexpr std::size_t kTypicalFrameCount = 16;
 
 Reader::Reader(const std::filesystem::path& path, FrameData data) : Reader(path.c_str(), data) {}
 
-Reader::Reader(const char* path, FrameData data) {
+Reader::Reader(const char* path, FrameData data, FilterLabels labels) {
     FileSource source(path);  // closed when the constructor returns or throws
-    readFrom(source, data);
+    readFrom(source, data, labels);
 }
 
 Reader::Reader(std::istream& stream, FrameData data) {
     StreamSource source(stream);
-    readFrom(source, data);
+    readFrom(source, data, FilterLabels::all());
 }
 
-void Reader::readFrom(ByteSource& source, FrameData data) {
+void Reader::readFrom(ByteSource& source, FrameData data, FilterLabels labels) {
     try {
-        _readId3(source, data);
+        _readId3(source, data, labels);
     } catch (Error& error) {
         error.offset_ = source.position();
         throw;
     }
 }
 
-Reader::Reader(ByteSource& source, FrameData data) {
-    readFrom(source, data);
+Reader::Reader(ByteSource& source, FrameData data, FilterLabels labels) {
+    readFrom(source, data, labels);
 }
 
-void Reader::_readId3(ByteSource& source, FrameData data) {
+void Reader::_readId3(ByteSource& source, FrameData data, FilterLabels labels) {
     std::string start;
     if (source.read(kHeaderLength, start) < kHeaderLength) return;
     if (!start.starts_with("ID3")) {
@@ -55,7 +55,7 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
                 allFrames_ = std::move(v1->frames);
             else
                 for (Frame& frame : v1->frames)
-                    if (isFilterFrameId(frame.id)) keepValue(std::move(frame));
+                    if (labels.triesFrame(frame.id)) keepValue(std::move(frame));
         }
         return;
     }
@@ -75,7 +75,7 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
         if (data == FrameData::All) {
             _interpret(*frame, limits);
             allFrames_.push_back(std::move(*frame));
-        } else if (isFilterFrameId(frame->id)) {
+        } else if (labels.triesFrame(frame->id)) {
             _interpret(*frame, limits);
             keepValue(std::move(*frame));
         } else {

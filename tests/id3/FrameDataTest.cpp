@@ -2,9 +2,11 @@
 // tag, exactly as a full reader does; it only leaves out the data of frames that give no value.
 #include <gtest/gtest.h>
 
+#include "Readings.h"
 #include "SameAnswers.h"
 #include "TagBytes.h"
 #include "TempDir.h"
+#include "id3/Labels.h"
 #include "id3/TagLimits.h"
 
 using namespace tunewright::test;
@@ -34,6 +36,33 @@ class ValuesOnly : public testing::TestWithParam<LeanCase> {};
 
 TEST_P(ValuesOnly, AnswersAsAFullReader) {
     expectSameAnswersFromBytes(GetParam().bytes);
+}
+
+TEST_P(ValuesOnly, AskedForSomeLabelsAnswersThemAsAFullReader) {
+    // The filter asks only for the fields it tests: the frames the other labels try are checked
+    // like any other and dropped.
+    const TempFile file(GetParam().bytes);
+    const Outcome full = readPath(file.path(), id3::FrameData::All);
+    for (std::size_t i = 0; i < id3::kFilterLabels.size(); ++i) {
+        const id3::FilterLabels labels = id3::FilterLabels().with(i).with((i + 2) % 5);
+        std::optional<id3::Reader> lean;
+        std::string error;
+        try {
+            lean.emplace(file.path().c_str(), id3::FrameData::ValuesOnly, labels);
+        } catch (const id3::Error& e) {
+            error = describe(e);
+        }
+        ASSERT_EQ(error, full.error) << i;
+        if (!lean) continue;
+        for (std::size_t k = 0; k < id3::kFilterLabels.size(); ++k) {
+            const std::string_view label = id3::kFilterLabels[k];
+            if (!labels.contains(k)) continue;
+            EXPECT_EQ(describe(lean->getValue(label)), describe(full.reader->getValue(label)))
+                << label;
+        }
+        for (const id3::Frame& f : lean->allFrames())
+            EXPECT_TRUE(labels.triesFrame(f.id)) << f.id << " kept for labels " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,6 +168,16 @@ TEST(FrameData, DroppedFramesFailTheTagAsInAFullRead) {
         const auto full = readBytes(tag(3, 0, c.frames), id3::FrameData::All);
         const auto lean = readBytes(tag(3, 0, c.frames), id3::FrameData::ValuesOnly);
         EXPECT_EQ(lean.error, full.error) << c.name;
+        // Asked for the album only, the artist's frame is one of those checked and dropped.
+        const TempFile file(tag(3, 0, c.frames));
+        std::string albumOnly;
+        try {
+            id3::Reader(file.path().c_str(), id3::FrameData::ValuesOnly,
+                        id3::FilterLabels().with(0));
+        } catch (const id3::Error& e) {
+            albumOnly = describe(e);
+        }
+        EXPECT_EQ(albumOnly, full.error) << c.name;
         if (full.reader && lean.reader) {
             EXPECT_EQ(lean.reader->getValue("performer"), full.reader->getValue("performer"))
                 << c.name;
