@@ -57,15 +57,17 @@ std::string_view view(const auto& field) {
     return {field.data(), field.size()};
 }
 
-// Reads the frame id, or gives it back and returns nothing when it is not a valid id.
+// Reads the frame id into the frame, or gives it back and returns false when it is not a valid
+// id.
 template <std::size_t N>
-std::optional<std::string> readId(TagStream& tag, std::string_view desc) {
+bool readId(TagStream& tag, Frame& frame, std::string_view desc) {
     const std::array<char, N> id = readField<N>(tag, desc);
     if (!_isValidId(view(id))) {
         tag._unreadBytes(N);
-        return std::nullopt;
+        return false;
     }
-    return std::string(view(id));
+    frame.id.assign(view(id));
+    return true;
 }
 
 std::uint8_t readByte(TagStream& tag, std::string_view desc) {
@@ -98,7 +100,7 @@ void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, FrameData d
     if (data == FrameData::ValuesOnly && !interpreted)
         tag._skipBytes(static_cast<std::size_t>(length), desc);
     else
-        frame.rawData = tag._readBytes(static_cast<std::size_t>(length), desc);
+        tag._readBytes(static_cast<std::size_t>(length), desc, frame.rawData);
 }
 
 }  // namespace
@@ -108,23 +110,17 @@ bool _isValidId(std::string_view id) {
                        [](char c) { return kIsValidIdChar[static_cast<unsigned char>(c)]; });
 }
 
-std::optional<Frame> _readFrame_rev2(TagStream& tag, FrameData data, TagLimits& limits) {
-    if (tag.bytesLeft() < kRev2HeaderLength) return std::nullopt;
-    auto id = readId<3>(tag, "rev2id");
-    if (!id) return std::nullopt;
-    Frame frame;
-    frame.id = std::move(*id);
+bool _readFrame_rev2(TagStream& tag, FrameData data, TagLimits& limits, Frame& frame) {
+    if (tag.bytesLeft() < kRev2HeaderLength) return false;
+    if (!readId<3>(tag, frame, "rev2id")) return false;
     frame.size = static_cast<std::uint32_t>(_getInteger(view(readField<3>(tag, "rev2len"))));
     readData(tag, frame, 0, data, limits, "rev2data");
-    return frame;
+    return true;
 }
 
-std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& limits) {
-    if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
-    auto id = readId<4>(tag, "rev3id");
-    if (!id) return std::nullopt;
-    Frame frame;
-    frame.id = std::move(*id);
+bool _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& limits, Frame& frame) {
+    if (tag.bytesLeft() < kRev34HeaderLength) return false;
+    if (!readId<4>(tag, frame, "rev3id")) return false;
     readSizeAndFlags(tag, frame, false, "rev3head");
     const int flags = frame.flags;
     std::int64_t fieldBytes = 0;
@@ -147,15 +143,12 @@ std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& 
         fieldBytes += 1;
     }
     readData(tag, frame, fieldBytes, data, limits, "rev3data");
-    return frame;
+    return true;
 }
 
-std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& limits) {
-    if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
-    auto id = readId<4>(tag, "rev4id");
-    if (!id) return std::nullopt;
-    Frame frame;
-    frame.id = std::move(*id);
+bool _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& limits, Frame& frame) {
+    if (tag.bytesLeft() < kRev34HeaderLength) return false;
+    if (!readId<4>(tag, frame, "rev4id")) return false;
     readSizeAndFlags(tag, frame, true, "rev4head");
     const int flags = frame.flags;
     std::int64_t fieldBytes = 0;
@@ -179,7 +172,7 @@ std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& 
         fieldBytes += 4;
     }
     readData(tag, frame, fieldBytes, data, limits, "rev4data");
-    return frame;
+    return true;
 }
 
 }  // namespace id3

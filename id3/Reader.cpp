@@ -68,20 +68,27 @@ void Reader::_readId3(ByteSource& source, FrameData data, FilterLabels labels) {
     readExtHeader(tag);
     TagLimits limits;
     allFrames_.reserve(data == FrameData::All ? kTypicalFrameCount : kFilterLabels.size());
+    std::string room;  // the data of the frames dropped, whose room serves the next one
     while (tag.bytesLeft() > 0) {
-        std::optional<Frame> frame = readFrame(tag, data, limits);
-        if (!frame) break;
+        Frame frame;
+        frame.rawData = std::move(room);
+        if (!readFrame(tag, data, limits, frame)) break;
         limits.countFrame();
         if (data == FrameData::All) {
-            _interpret(*frame, limits);
-            allFrames_.push_back(std::move(*frame));
-        } else if (labels.triesFrame(frame->id)) {
-            _interpret(*frame, limits);
-            keepValue(std::move(*frame));
+            _interpret(frame, limits);
+            allFrames_.push_back(std::move(frame));
+            continue;
+        }
+        if (labels.triesFrame(frame.id)) {
+            _interpret(frame, limits);
+            room = std::move(frame.rawData);  // a kept value keeps no data
+            keepValue(std::move(frame));
         } else {
             // Checked as its value would be made, then dropped.
-            _interpret(*frame, limits, Value::CheckedOnly);
+            _interpret(frame, limits, Value::CheckedOnly);
+            room = std::move(frame.rawData);
         }
+        room.clear();
     }
 }
 

@@ -26,16 +26,21 @@ void TagStream::checkLongRead(std::size_t num, std::string_view desc) const {
 }
 
 std::string TagStream::_readBytes(std::size_t num, std::string_view desc) {
-    checkLongRead(num, desc);
     std::string data;
+    _readBytes(num, desc, data);
+    return data;
+}
+
+void TagStream::_readBytes(std::size_t num, std::string_view desc, std::string& out) {
+    checkLongRead(num, desc);
+    out.clear();
     if (unsynchronized_) {
-        readUnsynchronised(num, desc, num, &data);
-        return data;
+        readUnsynchronised(num, desc, num, &out);
+        return;
     }
-    const std::size_t got = source_.read(num, data);
+    const std::size_t got = source_.read(num, out);
     bytesLeft_ -= static_cast<std::int64_t>(num);
     if (got < num) throwShortRead(desc, got, num);
-    return data;
 }
 
 void TagStream::_readInto(char* to, std::size_t num, std::string_view desc) {
@@ -91,8 +96,7 @@ void TagStream::readUnsynchronised(std::size_t num, std::string_view desc, std::
 // two FFs move as one block. `afterFF` carries an FF that ended the previous piece over to this
 // one: the read is not complete yet (the result never ends inside a piece), so its 00 goes too.
 // Bytes passed over are only counted, not moved.
-std::size_t TagStream::unstuff(std::string& buffer, std::size_t start, bool& afterFF,
-                               bool kept) {
+std::size_t TagStream::unstuff(std::string& buffer, std::size_t start, bool& afterFF, bool kept) {
     char* const base = buffer.data();
     const std::size_t end = buffer.size();
     std::size_t from = start;

@@ -21,6 +21,8 @@ class TagStream {
     // is fetched (and charged) in place of each 00 removed; the bytes are fetched in bulk, never
     // one by one.
     std::string _readBytes(std::size_t num, std::string_view desc);
+    // The same into `out`, replacing what it held but keeping its room.
+    void _readBytes(std::size_t num, std::string_view desc, std::string& out);
     // The same into `to`, which has room for `num` bytes: for the small fields of headers.
     void _readInto(char* to, std::size_t num, std::string_view desc);
     // Consumes `num` bytes of the tag as _readBytes does, with the same errors and charges,
