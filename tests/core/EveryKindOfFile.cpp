@@ -68,7 +68,8 @@ void library(const TempDir& tree, const std::string& at) {
     file("v1-small.mp3", std::string(72, '\xAA') + v1Tag("T", "Queen", 13));
     file("v1-exact.mp3", v1Tag("T", "Wings", 1));
     file("v1-large.mp3", std::string(10000, '\xAA') + v1Tag("T", "Queen", 13));
-    file("v1-beyond-prefetch.mp3", std::string(5'000'000, '\xAA') + v1({"", "Queen", "", "", "", 0}));
+    file("v1-beyond-prefetch.mp3",
+         std::string(5'000'000, '\xAA') + v1({"", "Queen", "", "", "", 0}));
     file("untagged.mp3", someAudio());
     file("empty.mp3", "");
     file("short.mp3", "ID3");
