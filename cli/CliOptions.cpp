@@ -47,6 +47,7 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
     std::vector<std::string> roots;
     bool quiet = false;
     app.add_option("-o,--output", output, "The playlist file; - for standard output")
+        ->type_name("PLAYLIST")
         ->option_text("PLAYLIST")
         ->required();
     app.add_flag("-q,--quiet", quiet, "No progress line, no final status");

@@ -7,6 +7,7 @@ namespace {
 void addTest(CLI::App& app, const std::string& name, std::vector<std::string>& values,
              const std::string& description) {
     app.add_option(name, values, description)
+        ->type_name("PATTERNS")
         ->option_text("PATTERNS")
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
