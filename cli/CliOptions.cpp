@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLineHelp.h"
 #include "TagTestOptions.h"
 #include "Version.h"
 

@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "CommandLineHelp.h"
+#include "ExitStatus.h"
 #include "PlaylistRun.h"
 
 namespace tunewright::cli {

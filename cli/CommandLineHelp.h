@@ -5,13 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-namespace tunewright::cli {
+#include "ExitStatus.h"
 
-// The status a program exits with when its command line was answered instead of run.
-struct ExitStatus {
-    int code;
-};
-inline constexpr int kUsageErrorStatus = 2;
+namespace tunewright::cli {
 
 // Gives `app` the usage line `usage`, the program's name and arguments written out
 // ("tunewright-cli [OPTIONS] -o PLAYLIST DIRECTORY..."), for its help page and its usage errors.
