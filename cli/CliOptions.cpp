@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandLineHelp.h"

@@ -14,6 +14,15 @@ void addTest(CLI::App& app, const std::string& name, std::vector<std::string>& v
         ->group("Tag tests (a file is kept when any one test passes)");
 }
 
+// Throws when a field was given more than one test.
+void checkOneTest(const std::string& key, std::size_t equals, std::size_t isNot) {
+    const std::string rule = "; at most one test per field";
+    if (equals > 0 && isNot > 0)
+        throw CLI::ValidationError("--" + key + " and --not-" + key + " given together" + rule);
+    if (equals > 1) throw CLI::ValidationError("--" + key + " given twice" + rule);
+    if (isNot > 1) throw CLI::ValidationError("--not-" + key + " given twice" + rule);
+}
+
 }  // namespace
 
 TagTestOptions::TagTestOptions(CLI::App& app) {
@@ -30,21 +39,11 @@ SearchSettings TagTestOptions::settings() const {
     SearchSettings settings;
     for (const TagFieldInfo& field : kTagFields) {
         const Given& given = given_[index(field.field)];
-        const std::string option = "--" + std::string(field.key);
-        if (!given.equals.empty() && !given.isNot.empty())
-            throw CLI::ValidationError(option + " and --not-" + std::string(field.key) +
-                                       " given together; at most one test per field");
-        if (given.equals.size() > 1 || given.isNot.size() > 1)
-            throw CLI::ValidationError((given.equals.empty() ? "--not-" : "--") +
-                                       std::string(field.key) +
-                                       " given twice; at most one test per field");
-        if (!given.equals.empty()) {
-            settings.*field.comparison = "Equals";
-            settings.*field.pattern = given.equals.front();
-        } else if (!given.isNot.empty()) {
-            settings.*field.comparison = "Is Not";
-            settings.*field.pattern = given.isNot.front();
-        }
+        checkOneTest(std::string(field.key), given.equals.size(), given.isNot.size());
+        const bool equals = !given.equals.empty();
+        if (!equals && given.isNot.empty()) continue;
+        settings.*field.comparison = equals ? "Equals" : "Is Not";
+        settings.*field.pattern = equals ? given.equals.front() : given.isNot.front();
     }
     return settings;
 }
