@@ -23,12 +23,18 @@ class NoProgress : public RunProgress {
     void fileVisited(int) override {}
 };
 
+// The progress line is for someone watching a terminal, and is not drawn over a playlist that
+// goes to that terminal too.
+bool drawsProgress(const cli::CliOptions& options) {
+    if (options.quiet || !::isatty(STDERR_FILENO)) return false;
+    return !(options.request.output.isStandardOutput() && ::isatty(STDOUT_FILENO));
+}
+
 // Runs the request; the final status or the run's error goes to standard error, as the
 // window's status line shows it.
 int run(const cli::CliOptions& options) {
     std::optional<cli::ProgressLine> line;
-    if (!options.quiet && ::isatty(STDERR_FILENO))
-        line.emplace(std::cerr, cli::terminalWidth(STDERR_FILENO));
+    if (drawsProgress(options)) line.emplace(std::cerr, cli::terminalWidth(STDERR_FILENO));
     NoProgress noProgress;
     RunProgress& progress = line ? static_cast<RunProgress&>(*line) : noProgress;
     try {

@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "PlaylistRun.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
@@ -39,6 +41,45 @@ class Fd {
 
   private:
     int fd_;
+};
+
+// A pseudo-terminal of 80 columns in raw mode, so that what the program writes arrives as it
+// is. The program gets its terminal side; the test reads the other, without blocking.
+class PseudoTerminal {
+  public:
+    PseudoTerminal() {
+        int master = -1, terminal = -1;
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = 80;
+        if (::openpty(&master, &terminal, nullptr, nullptr, &size) != 0)
+            throw std::runtime_error("openpty failed");
+        master_ = master;
+        terminal_ = terminal;
+        termios raw{};
+        ::tcgetattr(terminal, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(terminal, TCSANOW, &raw);
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    ~PseudoTerminal() {
+        ::close(master_);
+        ::close(terminal_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    int program() const { return terminal_; }
+    int test() const { return master_; }
+
+  private:
+    int master_ = -1;
+    int terminal_ = -1;
+};
+
+class NoProgress : public RunProgress {
+  public:
+    void fileVisited(int) override {}
 };
 
 // Everything there is to read now from a descriptor that does not block.
@@ -94,7 +135,7 @@ class CliProgress : public ::testing::Test {
         command.insert(command.end(), options.begin(), options.end());
         for (int i = 0; i < 40; ++i) command.push_back(tree.path("music"));
         const auto start = std::chrono::steady_clock::now();
-        RunningProgram program(command, errorFd);
+        RunningProgram program(command, {.error = errorFd});
         // Once the FIFO is full the program waits in its next write, which ends only when the
         // reading starts: after the line's delay, whenever the program got to run.
         waitUntilFull(reader.get());
@@ -112,22 +153,11 @@ class CliProgress : public ::testing::Test {
 };
 
 TEST_F(CliProgress, OnATerminalTheLineIsDrawnAndClearedBeforeTheStatus) {
-    int master = -1, terminal = -1;
-    winsize size{};
-    size.ws_row = 24;
-    size.ws_col = 80;
-    ASSERT_EQ(::openpty(&master, &terminal, nullptr, nullptr, &size), 0);
-    const Fd masterFd(master), terminalFd(terminal);
-    termios raw{};
-    ::tcgetattr(terminal, &raw);
-    ::cfmakeraw(&raw);  // what the program writes arrives unchanged
-    ::tcsetattr(terminal, TCSANOW, &raw);
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
-
-    const StalledRun run = runStalled(terminal);
+    const PseudoTerminal terminal;
+    const StalledRun run = runStalled(terminal.program());
     ASSERT_EQ(run.outcome.exitCode, 0);
     EXPECT_EQ(std::count(run.playlist.begin(), run.playlist.end(), '\n'), 40 * 200);
-    const std::string shown = readAvailable(master);
+    const std::string shown = readAvailable(terminal.test());
 
     // "\r<line>\r<line>...\r<spaces>\rWrote file to ...\n"
     const std::string status = "Wrote file to " + fifo + "\n";
@@ -165,14 +195,33 @@ TEST_F(CliProgress, ToAFileOnlyTheStatusIsWritten) {
     EXPECT_EQ(readFile(errors), "Wrote file to " + fifo + "\n");
 }
 
+TEST_F(CliProgress, NoLineIsDrawnOverAPlaylistOnTheSameTerminal) {
+    const PseudoTerminal terminal;
+    std::vector<std::string> command = {TUNEWRIGHT_CLI, "-o", "-"};
+    std::vector<std::string> roots(40, tree.path("music"));
+    command.insert(command.end(), roots.begin(), roots.end());
+    NoProgress noProgress;
+    runPlaylist({roots, tree.path("core.m3u"), {}}, noProgress);
+    const std::string expected =
+        readFile(tree.path("core.m3u")) + "Wrote file to standard output\n";
+
+    RunningProgram program(command, {.output = terminal.program(), .error = terminal.program()});
+    // Unread, the terminal fills up and the program waits, past the line's delay.
+    std::this_thread::sleep_for(400ms);
+    std::string shown;
+    for (int waited = 0; shown.size() < expected.size() && waited < 30000; waited += 5) {
+        shown += readAvailable(terminal.test());
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(program.wait().exitCode, 0);
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(CliProgress, QuietDrawsNothingOnATerminal) {
-    int master = -1, terminal = -1;
-    ASSERT_EQ(::openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
-    const Fd masterFd(master), terminalFd(terminal);
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
-    const StalledRun run = runStalled(terminal, {"--quiet"});
+    const PseudoTerminal terminal;
+    const StalledRun run = runStalled(terminal.program(), {"--quiet"});
     EXPECT_EQ(run.outcome.exitCode, 0);
-    EXPECT_EQ(readAvailable(master), "");
+    EXPECT_EQ(readAvailable(terminal.test()), "");
 }
 
 }  // namespace

@@ -42,22 +42,24 @@ void closeFd(int& fd) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(const std::vector<std::string>& arguments, int errorFd) {
-    int out[2], err[2] = {-1, -1};
-    makePipe(out);
-    if (errorFd < 0) makePipe(err);
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments, ProgramStreams streams) {
+    int out[2] = {-1, -1}, err[2] = {-1, -1};
+    if (streams.output < 0) makePipe(out);
+    if (streams.error < 0) makePipe(err);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errorFd < 0 ? err[1] : errorFd, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, streams.output < 0 ? out[1] : streams.output,
+                                     STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, streams.error < 0 ? err[1] : streams.error,
+                                     STDERR_FILENO);
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const int error = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    if (out[1] >= 0) ::close(out[1]);
     if (err[1] >= 0) ::close(err[1]);
     outFd_ = out[0];
     errFd_ = err[0];

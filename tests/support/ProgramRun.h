@@ -18,13 +18,19 @@ struct ProgramOutcome {
     bool timedOut = false;  // the program was killed after the timeout
 };
 
+// Where a program's standard output and standard error go: -1 captures them, any other
+// descriptor (a pseudo-terminal, a file) is handed to the program.
+struct ProgramStreams {
+    int output = -1;
+    int error = -1;
+};
+
 // A program started, not yet waited for. Its standard input is /dev/null.
 class RunningProgram {
   public:
-    // Starts `arguments[0]` with the rest as its arguments. Standard error is captured, or,
-    // when `errorFd` is not -1, goes to that descriptor (a pseudo-terminal, a file). Throws
-    // std::runtime_error when the program cannot be started.
-    explicit RunningProgram(const std::vector<std::string>& arguments, int errorFd = -1);
+    // Starts `arguments[0]` with the rest as its arguments. Throws std::runtime_error when the
+    // program cannot be started.
+    explicit RunningProgram(const std::vector<std::string>& arguments, ProgramStreams streams = {});
     // Kills and reaps a program still running.
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
