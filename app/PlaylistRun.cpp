@@ -29,6 +29,13 @@ class PlaylistCollector : public FileVisitor {
         ++summary_.filesVisited;
         if (++count_ >= kCounterWrap) count_ = 0;
         progress_.fileVisited(count_);
+        take(path);
+        progress_.countsUpdated(summary_);
+    }
+
+    // Selects the file by its path, passes it through the filter step while one is set, and
+    // writes it.
+    void take(const std::string& path) {
         if (!isAudioPath(path) || writer_.isOwnTemporary(path)) return;
         ++summary_.filesSelected;
         if (filter_ && !filter_->accepts(path)) return;
