@@ -1,6 +1,6 @@
-// tunewright-tagdump FILE...: prints, for each file in order, one line of JSON with the ID3 tag the reader
-// finds in it (header version, every frame with its value, and the label lookups), or the error
-// that reading it ended with. Each line is written as it is made, a frame at a time.
+// tunewright-tagdump FILE...: prints, for each file in order, one line of JSON with the ID3 tag the
+// reader finds in it (header version, every frame with its value, and the label lookups), or the
+// error that reading it ended with. Each line is written as it is made, a frame at a time.
 #include <unistd.h>
 
 #include <cstring>
@@ -22,7 +22,8 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kProgram = "tunewright-tagdump";
 
 void printUsage(std::ostream& out) {
-    out << "usage: " << kProgram << " [--] FILE...\n"
+    out << "usage: " << kProgram
+        << " [--] FILE...\n"
            "Prints one line of JSON per FILE: its ID3 tag, or why it could not be read.\n"
            "\n"
            "Exit status:\n"
