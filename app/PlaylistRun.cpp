@@ -38,18 +38,15 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         return isAudioPath(path) && !writer_.isOwnTemporary(path);
     }
 
-    void otherFileVisited() override { count(); }
+    void otherFileVisited() override {
+        count();
+        progress_.countsUpdated(summary_);
+    }
 
     void selectedFileVisited(const std::string& path, id3::ByteSource* tagBytes) override {
         count();
-        ++summary_.filesSelected;
-        if (filter_ && !filter_->accepts(path, tagBytes)) return;
-        if (holdsLineBreak(path)) {
-            ++summary_.pathsWithLineBreaks;
-            return;
-        }
-        writer_.writeLine(path);
-        ++summary_.linesWritten;
+        take(path, tagBytes);
+        progress_.countsUpdated(summary_);
     }
 
     void directoryUnreadable(const std::string& path, int error) override {
@@ -70,6 +67,18 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     }
 
   private:
+    // Passes a selected file through the filter step while one is set, and writes it.
+    void take(const std::string& path, id3::ByteSource* tagBytes) {
+        ++summary_.filesSelected;
+        if (filter_ && !filter_->accepts(path, tagBytes)) return;
+        if (holdsLineBreak(path)) {
+            ++summary_.pathsWithLineBreaks;
+            return;
+        }
+        writer_.writeLine(path);
+        ++summary_.linesWritten;
+    }
+
     void count() {
         ++summary_.filesVisited;
         if (++count_ >= kCounterWrap) count_ = 0;

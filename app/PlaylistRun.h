@@ -34,12 +34,17 @@ struct PlaylistRequest {
     TagReads tagReads = TagReads::InFlight;
 };
 
+struct RunSummary;
+
 // Receives the run's file counter after every visited file.
 class RunProgress {
   public:
     virtual ~RunProgress() = default;
     // `count` is the counter after this file: 1, 2, ... 49999, then 0, 1, ... again.
     virtual void fileVisited(int count) = 0;
+    // Once the visited file has been selected or not and written or not: the run's counts so
+    // far (filesVisited, filesSelected, linesWritten; the notes are filled in at the end only).
+    virtual void countsUpdated(const RunSummary& soFar) { (void)soFar; }
 };
 
 // What a finished run did, for the status line and the benchmarks.

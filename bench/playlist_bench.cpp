@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <variant>
 
 #include "BenchOptions.h"
 #include "BenchReport.h"
@@ -67,9 +68,10 @@ int execGuiBench(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<bench::BenchOptions> parsed = bench::parseOrExplain(argc, argv);
-    if (!parsed) return bench::kUsageFailure;
-    const bench::BenchOptions& options = *parsed;
+    const auto read = bench::readBenchOptions(argc, argv);
+    if (const auto* answered = std::get_if<tunewright::cli::ExitStatus>(&read))
+        return answered->code;
+    const bench::BenchOptions& options = std::get<bench::BenchOptions>(read);
     if (options.gui) return execGuiBench(argv);
     try {
         std::cout << bench::reportLine(runHeadless(options.request)) << std::endl;

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
+#include <variant>
 
 #include "BenchOptions.h"
 #include "BenchReport.h"
@@ -112,9 +113,10 @@ int runBenchmark(const bench::BenchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<bench::BenchOptions> parsed = bench::parseOrExplain(argc, argv);
-    if (!parsed) return bench::kUsageFailure;
-    const bench::BenchOptions& options = *parsed;
+    const auto read = bench::readBenchOptions(argc, argv);
+    if (const auto* answered = std::get_if<tunewright::cli::ExitStatus>(&read))
+        return answered->code;
+    const bench::BenchOptions& options = std::get<bench::BenchOptions>(read);
     int wxArgc = 1;  // the toolkit sees none of the benchmark's options
     if (!wxEntryStart(wxArgc, argv)) {
         std::cerr << "playlist_bench: cannot start wxWidgets: is there an X display? "

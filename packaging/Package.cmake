@@ -27,6 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 (UTF-8, one path per line) of the audio files it finds. Optionally it keeps
 only the files whose ID3 tags (album, artist, title, year, genre) pass
 regular-expression tests. It reads ID3v2.2, 2.3, 2.4 and ID3v1/1.1 tags with
-a tag reader of its own that survives broken tags.")
+a tag reader of its own that survives broken tags. Besides the window,
+tunewright-cli writes the same playlists from a terminal, a script or cron.")
 
 include(CPack)

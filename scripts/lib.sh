@@ -4,7 +4,7 @@
 # Debian packages that building and running the program needs (./scripts/run).
 PROGRAM_PACKAGES=(
     cmake g++ make pkg-config
-    libwxgtk3.2-dev libpcre2-dev zlib1g-dev liburing-dev nlohmann-json3-dev
+    libwxgtk3.2-dev libpcre2-dev zlib1g-dev liburing-dev nlohmann-json3-dev libcli11-dev
 )
 
 # What building and checking the Debian package needs besides (./scripts/package).

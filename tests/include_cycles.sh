@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fails when the quoted includes of app/, id3/ and tools/ form a cycle, a header and its source
-# taken as one module. The two windows know each other by design: the options window's edge back
-# to the main window is left out.
+# Fails when the quoted includes of app/, cli/, id3/ and tools/ form a cycle, a header and its
+# source taken as one module. The two windows know each other by design: the options window's
+# edge back to the main window is left out.
 #
 # usage: tests/include_cycles.sh SOURCE_DIR
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$1"
 
 edges() {
     local file folder module include target
-    for file in app/*.h app/*.cpp id3/*.h id3/*.cpp tools/*.h tools/*.cpp; do
+    for file in app/*.h app/*.cpp cli/*.h cli/*.cpp id3/*.h id3/*.cpp tools/*.h tools/*.cpp; do
         folder="${file%%/*}"
         module="${file%.*}"
         sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |

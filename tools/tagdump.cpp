@@ -1,6 +1,6 @@
-// tagdump FILE...: prints, for each file in order, one line of JSON with the ID3 tag the reader
-// finds in it (header version, every frame with its value, and the label lookups), or the error
-// that reading it ended with. Each line is written as it is made, a frame at a time.
+// tunewright-tagdump FILE...: prints, for each file in order, one line of JSON with the ID3 tag the
+// reader finds in it (header version, every frame with its value, and the label lookups), or the
+// error that reading it ended with. Each line is written as it is made, a frame at a time.
 #include <unistd.h>
 
 #include <cstring>
@@ -18,8 +18,12 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
+// The name the program is installed under, which its messages begin with.
+constexpr std::string_view kProgram = "tunewright-tagdump";
+
 void printUsage(std::ostream& out) {
-    out << "usage: tagdump [--] FILE...\n"
+    out << "usage: " << kProgram
+        << " [--] FILE...\n"
            "Prints one line of JSON per FILE: its ID3 tag, or why it could not be read.\n"
            "\n"
            "Exit status:\n"
@@ -40,7 +44,7 @@ bool dumpFiles(char** first, char** last) {
     }
     out.flush();
     if (buffer.error() == 0) return true;
-    std::cerr << "tagdump: cannot write output: " << std::strerror(buffer.error()) << '\n';
+    std::cerr << kProgram << ": cannot write output: " << std::strerror(buffer.error()) << '\n';
     return false;
 }
 
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--")
         first = 2;
     else if (argc > 1 && argv[1][0] == '-' && argv[1][1] != '\0') {
-        std::cerr << "tagdump: unknown option " << argv[1] << "\n";
+        std::cerr << kProgram << ": unknown option " << argv[1] << "\n";
         printUsage(std::cerr);
         return kUsageError;
     }
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
     try {
         return dumpFiles(argv + first, argv + argc) ? kDone : kFailed;
     } catch (const std::exception& e) {
-        std::cerr << "tagdump: " << e.what() << '\n';
+        std::cerr << kProgram << ": " << e.what() << '\n';
         return kFailed;
     }
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,39 @@ TEST_P(FilteredRun, LeavesOutAndReportsFilesAPatternCannotDecide) {
               "Wrote file to " + out +
                   "; could not open 1 file; left out 1 file: Artist pattern '(a+)+x' was too "
                   "complex to match");
+}
+
+// Records the counts the run reports after each file.
+class CountsProgress : public RunProgress {
+  public:
+    struct Counts {
+        std::uint64_t visited, selected, written;
+        bool operator==(const Counts&) const = default;
+    };
+    void fileVisited(int) override {}
+    void countsUpdated(const RunSummary& soFar) override {
+        counts.push_back({soFar.filesVisited, soFar.filesSelected, soFar.linesWritten});
+    }
+    std::vector<Counts> counts;
+};
+
+TEST_P(FilteredRun, ReportsTheCountsAfterEachFileIsDecided) {
+    CountsProgress progress;
+    const SearchSettings search = settings({{TagField::Artist, "Equals", "queen"}});
+    const RunSummary summary =
+        runPlaylist({{tree.path("music")}, out, search, GetParam()}, progress);
+    ASSERT_EQ(progress.counts.size(), summary.filesVisited);
+    // Each report follows one more file, which was selected or not and written or not.
+    CountsProgress::Counts before{0, 0, 0};
+    for (const CountsProgress::Counts& now : progress.counts) {
+        EXPECT_EQ(now.visited, before.visited + 1);
+        EXPECT_LE(now.selected - before.selected, 1u);
+        EXPECT_LE(now.written - before.written, now.selected - before.selected);
+        before = now;
+    }
+    EXPECT_EQ(before, (CountsProgress::Counts{summary.filesVisited, summary.filesSelected,
+                                              summary.linesWritten}));
+    EXPECT_EQ(before.written, 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TagReads, FilteredRun,

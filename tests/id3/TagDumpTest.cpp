@@ -167,7 +167,7 @@ TEST(TagDumpProgram, AFailedWriteIsReportedAndExitsOne) {
     const auto [err, status] =
         runTagdump(good.path().string() + " 2>&1 >/dev/full; exit $?", false);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "tagdump: cannot write output: No space left on device\n");
+    EXPECT_EQ(err, "tunewright-tagdump: cannot write output: No space left on device\n");
 }
 
 }  // namespace

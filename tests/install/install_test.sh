@@ -3,12 +3,13 @@
 # program from another working directory on the X display ($DISPLAY): its window must appear,
 # run in that directory, carry its icon, and write a playlist typed as a relative path there.
 #
-# Usage: install_test.sh <cmake> <build folder> <source folder>
+# Usage: install_test.sh <cmake> <build folder> <source folder> <version>
 set -euo pipefail
 
 cmake=$1
 build=$2
 source=$3
+version=$4
 
 scratch=$(mktemp -d)
 program_pid=
@@ -80,7 +81,7 @@ check_tree() {
 
     # The programs themselves, not launchers.
     local program
-    for program in tunewright tunewright-tagdump; do
+    for program in tunewright tunewright-tagdump tunewright-cli; do
         if [ ! -x "$root/bin/$program" ]; then
             fail "$prefix: no program bin/$program"
         elif [ "$(head -c 4 "$root/bin/$program")" != $'\x7fELF' ]; then
@@ -92,6 +93,15 @@ check_tree() {
         grep -q FILE "$scratch/tagdump.out"; }; then
         fail "$prefix: bin/tunewright-tagdump --help: $(cat "$scratch/tagdump.out")"
     fi
+    # The installed command-line program runs a playlist from its own tree.
+    mkdir -p "$scratch/cli-music"
+    : >"$scratch/cli-music/song.mp3"
+    if ! "$root/bin/tunewright-cli" -q -o "$scratch/cli.m3u" "$scratch/cli-music" ||
+        [ "$(cat "$scratch/cli.m3u")" != "$scratch/cli-music/song.mp3" ]; then
+        fail "$prefix: bin/tunewright-cli wrote no playlist of $scratch/cli-music"
+    fi
+    [ "$("$root/bin/tunewright-cli" --version)" = "tunewright-cli $version" ] ||
+        fail "$prefix: bin/tunewright-cli --version: $("$root/bin/tunewright-cli" --version)"
     cmp -s "$source/app/audio-x-generic.ico" "$root/share/tunewright/audio-x-generic.ico" ||
         fail "$prefix: share/tunewright/audio-x-generic.ico is not the program's icon"
 
