@@ -1,21 +1,20 @@
 #include "DirectoryWalk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace tunewright {
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
 enum class EntryKind { File, Directory, LinkToDirectory };
+
+// Directories held open at once, the deepest level's parents: deeper trees open their
+// directories by path, so that no tree takes more descriptors than these.
+constexpr std::size_t kOpenLevels = 32;
 
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -56,9 +55,10 @@ void appendPathComponent(std::string& path, std::string_view name) {
 bool DirectoryWalk::walk(std::string_view root, FileVisitor& visitor) {
     levels_.clear();
     names_.clear();
+    holdDirectories_ = true;
     if (root.empty()) return false;
     path_.assign(root);
-    const bool rootListed = listDirectory(visitor);
+    const bool rootListed = listDirectory(visitor, AT_FDCWD, path_.c_str());
     // Depth first without recursion: the innermost level with names left is walked next.
     while (!levels_.empty()) {
         PendingLevel& level = levels_.back();
@@ -72,39 +72,54 @@ bool DirectoryWalk::walk(std::string_view root, FileVisitor& visitor) {
         level.nextName += nameLength + 1;
         path_.resize(level.directoryPathLength);
         appendPathComponent(path_, std::string_view(name, nameLength));
-        listDirectory(visitor);  // may add a level: `level` is not used after this
+        // May add a level, which moves `level`: nothing of it is used after this.
+        if (level.directory)
+            listDirectory(visitor, level.directory.get(), name);
+        else
+            listDirectory(visitor, AT_FDCWD, path_.c_str());
     }
     return rootListed;
 }
 
-// Lists the directory at path_: visits its files and adds a level for its subdirectories. Returns
-// false, having told the visitor, when the directory cannot be listed.
-bool DirectoryWalk::listDirectory(FileVisitor& visitor) {
-    const DirHandle dir(opendir(path_.c_str()));
-    if (!dir) {
+// Visits the directory's files and adds a level for its subdirectories. Returns false, having
+// told the visitor, when the directory cannot be listed.
+bool DirectoryWalk::listDirectory(FileVisitor& visitor, int at, const char* name) {
+    bool opened = listing_.open(at, name);
+    if (!opened && at != AT_FDCWD && (errno == EMFILE || errno == ENFILE)) {
+        // Out of descriptors: hold no directory open from here on, and open this one by path.
+        holdDirectories_ = false;
+        for (PendingLevel& level : levels_) level.directory.close();
+        opened = listing_.open(AT_FDCWD, path_.c_str());
+    }
+    if (!opened) {
         visitor.directoryUnreadable(path_, errno);
         return false;
     }
     const std::size_t directoryPathLength = path_.size();
     const std::size_t namesBegin = names_.size();
-    while (const dirent* entry = readdir(dir.get())) {
-        if (isDotOrDotDot(entry->d_name)) continue;
+    for (DirectoryListing::Entry entry; listing_.next(entry);) {
+        if (isDotOrDotDot(entry.name)) continue;
         path_.resize(directoryPathLength);
-        appendPathComponent(path_, entry->d_name);
-        switch (entryKind(entry->d_type, path_.c_str())) {
+        appendPathComponent(path_, entry.name);
+        switch (entryKind(entry.type, path_.c_str())) {
             case EntryKind::File:
-                visitor.fileVisited(path_);
+                visitor.fileListed(path_, listing_.fd());
                 break;
             case EntryKind::Directory:
-                names_.append(entry->d_name, std::strlen(entry->d_name) + 1);
+                names_.append(entry.name, std::strlen(entry.name) + 1);
                 break;
             case EntryKind::LinkToDirectory:
                 break;
         }
     }
     path_.resize(directoryPathLength);
-    if (names_.size() > namesBegin)
-        levels_.push_back({directoryPathLength, namesBegin, namesBegin, names_.size()});
+    if (names_.size() > namesBegin) {
+        levels_.push_back({directoryPathLength, namesBegin, namesBegin, names_.size(),
+                           holdDirectories_ && levels_.size() < kOpenLevels
+                               ? listing_.release()
+                               : id3::FileDescriptor()});
+    }
+    listing_.close();
     return true;
 }
 

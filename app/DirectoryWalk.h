@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "DirectoryListing.h"
+
 namespace tunewright {
 
 // Receives every file the walk visits.
@@ -15,6 +17,9 @@ class FileVisitor {
     // `path` is the directory's path joined with the file's name; it is valid only during the
     // call.
     virtual void fileVisited(const std::string& path) = 0;
+    // The same, with the directory being listed open as `directoryFd` during the call, so that
+    // the file can be opened relative to it (its name is the path's last component).
+    virtual void fileListed(const std::string& path, int /*directoryFd*/) { fileVisited(path); }
     // A directory that could not be listed, the root or one met in the tree, and the system's
     // reason (an errno value, e.g. ENOENT, or ENOTDIR for a root that is a file). The walk goes
     // on without it.
@@ -33,7 +38,9 @@ void appendPathComponent(std::string& path, std::string_view name);
 // the tree is neither a file nor entered, so links cannot make the walk loop; a root that is such
 // a link is walked. A directory that cannot be listed contributes nothing and is reported to the
 // visitor; an empty root contributes nothing and is not reported. Entry types come from the
-// listing: only links and entries of unknown type cost a stat.
+// listing: only links and entries of unknown type cost a stat. A subdirectory is opened by its
+// name in its parent, which stays open while its subdirectories are walked (the deepest levels
+// and a process short of descriptors open by path instead).
 class DirectoryWalk {
   public:
     // Walks the tree rooted at `root`, used exactly as given. Returns whether the root itself
@@ -48,13 +55,19 @@ class DirectoryWalk {
         std::size_t namesBegin;           // offset in names_ of this level's first name
         std::size_t nextName;             // offset in names_ of the next name to walk
         std::size_t namesEnd;             // offset in names_ just after this level's names
+        // The listed directory, held open (but in the deepest trees) so that its subdirectories
+        // are opened by name, without a lookup of the whole path each.
+        id3::FileDescriptor directory;
     };
 
-    bool listDirectory(FileVisitor& visitor);
+    // Lists the directory at path_, opened as `name` relative to `at` (AT_FDCWD: path_ itself).
+    bool listDirectory(FileVisitor& visitor, int at, const char* name);
 
+    DirectoryListing listing_;          // the directory being listed
     std::string path_;                  // the directory being listed, then each entry's path
     std::string names_;                 // pending subdirectory names, each ended by a NUL
     std::vector<PendingLevel> levels_;  // one per directory whose subdirectories are pending
+    bool holdDirectories_ = true;       // false once the process ran out of descriptors
 };
 
 // Walks each root in order with one DirectoryWalk; an empty root asks for nothing. Returns false

@@ -16,10 +16,13 @@ static_assert(std::equal(kTagFields.begin(), kTagFields.end(), id3::kFilterLabel
                          }),
               "the filter's fields ask the reader for its filter labels, in order");
 
-FilterStep::FilterStep(const SearchSettings& settings) : filter_(settings) {}
+FilterStep::FilterStep(const SearchSettings& settings) : filter_(settings) {
+    for (const TagFieldInfo& field : kTagFields)
+        if (filter_.isTested(field.field)) testedLabels_ = testedLabels_.with(index(field.field));
+}
 
-bool FilterStep::accepts(const std::string& path) {
-    const std::optional<id3::Reader> reader = readTag(path);
+bool FilterStep::accepts(const std::string& path, id3::ByteSource* fetched) {
+    const std::optional<id3::Reader> reader = readTag(path, fetched);
     Id3ValueViews values{};
     if (reader) {
         for (const TagFieldInfo& field : kTagFields)
@@ -34,9 +37,13 @@ bool FilterStep::accepts(const std::string& path) {
     return false;
 }
 
-std::optional<id3::Reader> FilterStep::readTag(const std::string& path) {
+std::optional<id3::Reader> FilterStep::readTag(const std::string& path, id3::ByteSource* fetched) {
     try {
-        return std::optional<id3::Reader>(std::in_place, path.c_str(), id3::FrameData::ValuesOnly);
+        if (fetched)
+            return std::optional<id3::Reader>(std::in_place, *fetched, id3::FrameData::ValuesOnly,
+                                              testedLabels_);
+        return std::optional<id3::Reader>(std::in_place, path.c_str(), id3::FrameData::ValuesOnly,
+                                          testedLabels_);
     } catch (const id3::FileAccessError&) {
         ++filesUnopenable_;
     } catch (...) {

@@ -9,6 +9,10 @@
 #include "TagFilter.h"
 #include "id3/Reader.h"
 
+namespace id3 {
+class ByteSource;
+}
+
 namespace tunewright {
 
 class FilterStep {
@@ -16,9 +20,10 @@ class FilterStep {
     // Compiles the patterns; throws InvalidPatternError.
     explicit FilterStep(const SearchSettings& settings);
 
-    // Reads the file's tag (only the values of the filter's fields) and answers CompID3. A tag
+    // Reads the file's tag (only the values of the tested fields) and answers CompID3. A tag
     // that cannot be read, for whatever reason, is taken as no tag at all: no file ends the run.
-    bool accepts(const std::string& path);
+    // `fetched`: the file's bytes, fetched ahead; without it, the file is opened by its path.
+    bool accepts(const std::string& path, id3::ByteSource* fetched = nullptr);
 
     // Selected files whose tag could not be read: malformed, past the reader's limits, data that
     // does not inflate or decode, or any other failure while reading (memory included).
@@ -30,10 +35,13 @@ class FilterStep {
     const std::string& undecidedPattern() const { return undecidedPattern_; }
 
   private:
-    // The file's tag, or nothing when it cannot be read (counted).
-    std::optional<id3::Reader> readTag(const std::string& path);
+    // The file's tag, from `fetched` or else from the file at `path`, or nothing when it cannot
+    // be read (counted).
+    std::optional<id3::Reader> readTag(const std::string& path, id3::ByteSource* fetched);
 
     TagFilter filter_;
+    // The reader's labels of the tested fields: the frames of the others are only checked.
+    id3::FilterLabels testedLabels_;
     std::uint64_t tagsUnreadable_ = 0;
     std::uint64_t filesUnopenable_ = 0;
     std::uint64_t filesUndecided_ = 0;

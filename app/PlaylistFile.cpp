@@ -16,6 +16,9 @@ namespace tunewright {
 namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel allows in one path lookup
+// A temporary playlist is handed to the disk each time this much more was written, so that the
+// sync before it takes the old one's place waits only for the last of it.
+constexpr std::size_t kWritebackEvery = 1024 * 1024;
 
 std::string readLink(const std::string& path, std::size_t sizeHint) {
     std::vector<char> target(sizeHint + 1);
@@ -107,7 +110,7 @@ void PlaylistFile::openFile(const std::string& path, TemporaryFile::Kind tempora
 
 void PlaylistFile::openInPlace(const std::string& path, Way way, int flags) {
     way_ = way;
-    file_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags));
+    file_ = id3::FileDescriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags));
     if (!file_) throwCreateError(errno);
     if (flags & O_NONBLOCK)
         ::fcntl(file_.get(), F_SETFL, ::fcntl(file_.get(), F_GETFL) & ~O_NONBLOCK);
@@ -129,6 +132,7 @@ void PlaylistFile::write(std::string_view bytes) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
+            startWriteback(static_cast<std::size_t>(written));
         } else if (written == 0) {
             throwWriteError(EIO);
         } else if (errno == EAGAIN) {
@@ -137,6 +141,16 @@ void PlaylistFile::write(std::string_view bytes) {
             throwWriteError(errno);
         }
     }
+}
+
+void PlaylistFile::startWriteback(std::size_t written) {
+    if (way_ != Way::Replace) return;
+    notHandedOver_ += written;
+    if (notHandedOver_ < kWritebackEvery) return;
+    // Only a request to start: a file system that does not take it is synced at the end all
+    // the same.
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    notHandedOver_ = 0;
 }
 
 void PlaylistFile::commit() {

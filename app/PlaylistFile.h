@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
-#include "FileDescriptor.h"
 #include "PlaylistTarget.h"
 #include "RunErrors.h"
 #include "TemporaryFile.h"
+#include "id3/FileDescriptor.h"
 
 namespace tunewright {
 
@@ -58,6 +58,9 @@ class PlaylistFile {
     void openFile(const std::string& path, TemporaryFile::Kind temporaries);
     void openInPlace(const std::string& path, Way way, int flags);
     void useStandardOutput();
+    // After `written` more bytes of a temporary file: asks the system to start writing what it
+    // holds to the disk, every kWritebackEvery bytes.
+    void startWriteback(std::size_t written);
     [[noreturn]] void throwCreateError(int error) const;
     [[noreturn]] void throwWriteError(int error) const;
     std::string whatIsLeft() const;
@@ -67,9 +70,10 @@ class PlaylistFile {
     std::string finalPath_;  // what the target names once its links are followed
     bool oldPlaylistExists_ = false;
     std::optional<TemporaryFile> temporary_;  // Replace
-    FileDescriptor file_;                     // InPlace and Device
+    id3::FileDescriptor file_;                // InPlace and Device
     int fd_ = -1;                             // the descriptor written
     bool touched_ = false;                    // something was truncated or written
+    std::size_t notHandedOver_ = 0;           // bytes written since the last startWriteback
 };
 
 }  // namespace tunewright

@@ -1,6 +1,7 @@
 #include "PlaylistRun.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "DirectoryWalk.h"
 #include "FilterStep.h"
 #include "PlaylistWriter.h"
+#include "PrefetchingVisitor.h"
 #include "TagFields.h"
 
 namespace tunewright {
@@ -20,31 +22,31 @@ bool holdsLineBreak(std::string_view path) {
 
 // What the run does with each file the walk visits: count it, select it by its path, pass it
 // through the filter step while one is set, and write it to the playlist.
-class PlaylistCollector : public FileVisitor {
+class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
   public:
     PlaylistCollector(PlaylistWriter& writer, RunProgress& progress, FilterStep* filter)
         : writer_(writer), progress_(progress), filter_(filter) {}
 
     void fileVisited(const std::string& path) override {
-        ++summary_.filesVisited;
-        if (++count_ >= kCounterWrap) count_ = 0;
-        progress_.fileVisited(count_);
-        take(path);
+        if (selects(path))
+            selectedFileVisited(path, nullptr);
+        else
+            otherFileVisited();
+    }
+
+    bool selects(const std::string& path) const override {
+        return isAudioPath(path) && !writer_.isOwnTemporary(path);
+    }
+
+    void otherFileVisited() override {
+        count();
         progress_.countsUpdated(summary_);
     }
 
-    // Selects the file by its path, passes it through the filter step while one is set, and
-    // writes it.
-    void take(const std::string& path) {
-        if (!isAudioPath(path) || writer_.isOwnTemporary(path)) return;
-        ++summary_.filesSelected;
-        if (filter_ && !filter_->accepts(path)) return;
-        if (holdsLineBreak(path)) {
-            ++summary_.pathsWithLineBreaks;
-            return;
-        }
-        writer_.writeLine(path);
-        ++summary_.linesWritten;
+    void selectedFileVisited(const std::string& path, id3::ByteSource* tagBytes) override {
+        count();
+        take(path, tagBytes);
+        progress_.countsUpdated(summary_);
     }
 
     void directoryUnreadable(const std::string& path, int error) override {
@@ -65,6 +67,24 @@ class PlaylistCollector : public FileVisitor {
     }
 
   private:
+    // Passes a selected file through the filter step while one is set, and writes it.
+    void take(const std::string& path, id3::ByteSource* tagBytes) {
+        ++summary_.filesSelected;
+        if (filter_ && !filter_->accepts(path, tagBytes)) return;
+        if (holdsLineBreak(path)) {
+            ++summary_.pathsWithLineBreaks;
+            return;
+        }
+        writer_.writeLine(path);
+        ++summary_.linesWritten;
+    }
+
+    void count() {
+        ++summary_.filesVisited;
+        if (++count_ >= kCounterWrap) count_ = 0;
+        progress_.fileVisited(count_);
+    }
+
     PlaylistWriter& writer_;
     RunProgress& progress_;
     FilterStep* filter_;
@@ -115,9 +135,21 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (anyComparisonSet(request.search)) filter.emplace(request.search);
         writer.emplace(request.output);
         PlaylistCollector collector(*writer, progress, filter ? &*filter : nullptr);
-        if (!walkRoots(request.roots, collector)) throw noRootReadable(collector.summary());
+        std::unique_ptr<TagPrefetch> prefetch;
+        if (filter && request.tagReads == TagReads::InFlight) prefetch = TagPrefetch::create();
+        std::optional<PrefetchingVisitor> ahead;
+        if (prefetch) ahead.emplace(*prefetch, collector);
+        FileVisitor& visitor = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
+        const bool anyListed = walkRoots(request.roots, visitor);
+        if (ahead) ahead->finish();
+        if (!anyListed) throw noRootReadable(collector.summary());
         writer->commit();
-        return collector.summary();
+        RunSummary summary = collector.summary();
+        if (prefetch) {
+            summary.tagsFetchedAhead = prefetch->filesFetched();
+            summary.tagsFetchedThroughRing = prefetch->filesThroughRing();
+        }
+        return summary;
     } catch (const RunError&) {
         throw;
     } catch (...) {

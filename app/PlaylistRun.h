@@ -12,6 +12,16 @@
 
 namespace tunewright {
 
+// How a run with tag tests reads the selected files' tags. Both give the same playlist, progress
+// and summary.
+enum class TagReads {
+    // Many files' tags in flight at once through io_uring, where the kernel offers it, else as
+    // OneAtATime.
+    InFlight,
+    // Each file's tag in its turn.
+    OneAtATime,
+};
+
 // What the "OK" handler hands to a run, taken from the main window.
 struct PlaylistRequest {
     // The directories to walk, in order, each used exactly as given: not trimmed, and an empty
@@ -21,6 +31,7 @@ struct PlaylistRequest {
     // The playlist: a file, created or replaced once the run is complete, or standard output.
     PlaylistTarget output;
     SearchSettings search;
+    TagReads tagReads = TagReads::InFlight;
 };
 
 struct RunSummary;
@@ -54,6 +65,10 @@ struct RunSummary {
                                         // having no tag
     std::uint64_t filesUndecided = 0;   // files left out because a pattern hit the match limits
     std::string undecidedPattern;       // the first such pattern, e.g. "Artist pattern '(a+)+b'"
+    // How the tags were read, for the benchmarks: files whose bytes were fetched ahead of their
+    // turn, and of these the ones that waited for io_uring (their pages were not cached).
+    std::uint64_t tagsFetchedAhead = 0;
+    std::uint64_t tagsFetchedThroughRing = 0;
 };
 
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range

@@ -27,8 +27,12 @@ std::variant<BenchOptions, tunewright::cli::ExitStatus> readBenchOptions(int arg
                    "The directories text, as typed into the window (';' between directories)")
         ->required();
     app.add_option("--out", output, "The playlist file")->type_name("PATH")->required();
-    app.add_flag("--gui", options.gui,
-                 "Run it in the real main window (needs an X display, e.g. xvfb-run)");
+    CLI::Option* gui = app.add_flag(
+        "--gui", options.gui, "Run it in the real main window (needs an X display, e.g. xvfb-run)");
+    bool oneAtATime = false;
+    app.add_flag("--one-at-a-time", oneAtATime,
+                 "Read each tag in its turn instead of many at once through io_uring")
+        ->excludes(gui);
     cli::TagTestOptions tagTests(app);
     try {
         app.parse(argc, argv);
@@ -40,6 +44,7 @@ std::variant<BenchOptions, tunewright::cli::ExitStatus> readBenchOptions(int arg
     if (options.directoriesText.empty())
         return cli::answer(app, CLI::ValidationError("--dirs needs at least one directory"));
     options.request.output = output;
+    if (oneAtATime) options.request.tagReads = tunewright::TagReads::OneAtATime;
     const std::vector<std::string_view> roots =
         tunewright::cutAtSemicolons(options.directoriesText);
     options.request.roots.assign(roots.begin(), roots.end());

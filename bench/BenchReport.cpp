@@ -29,6 +29,9 @@ std::string reportLine(const BenchResult& result) {
     line["peak_rss_kb"] = peakRssKiB();
     line["counter"] = result.counter;
     if (!result.status.empty()) line["status"] = result.status;
+    if (result.tagsFetchedAhead) line["tags_fetched_ahead"] = *result.tagsFetchedAhead;
+    if (result.tagsFetchedThroughRing)
+        line["tags_fetched_through_ring"] = *result.tagsFetchedThroughRing;
     // Paths need not be UTF-8: bytes that are not become U+FFFD rather than an exception.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

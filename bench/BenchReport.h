@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bench {
@@ -14,10 +15,15 @@ struct BenchResult {
     double wallSeconds = 0;  // the run alone: from the request to the closed playlist
     int counter = 0;         // the run's file counter at its end, as the gauge last showed it
     std::string status;      // the status line after the run, where there is one
+    // The headless run with tag tests: files whose tag bytes were fetched ahead of their turn,
+    // and of these the ones that waited for io_uring.
+    std::optional<std::uint64_t> tagsFetchedAhead;
+    std::optional<std::uint64_t> tagsFetchedThroughRing;
 };
 
 // {"mode":..., "files_visited":..., "files_selected":..., "lines_written":...,
-//  "wall_seconds":..., "files_per_second":..., "peak_rss_kb":..., "counter":...[, "status":...]}
+//  "wall_seconds":..., "files_per_second":..., "peak_rss_kb":..., "counter":...[, "status":...]
+//  [, "tags_fetched_ahead":..., "tags_fetched_through_ring":...]}
 // Files per second counts every file visited; peak RSS is this process's maximum resident set
 // size so far.
 std::string reportLine(const BenchResult& result);

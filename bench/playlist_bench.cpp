@@ -17,6 +17,7 @@
 #include "BenchOptions.h"
 #include "BenchReport.h"
 #include "PlaylistRun.h"
+#include "TagFields.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ bench::BenchResult runHeadless(const tunewright::PlaylistRequest& request) {
     result.wallSeconds = wall.count();
     result.counter = progress.lastCount();
     result.status = tunewright::completionMessage(summary, request.output);
+    if (tunewright::anyComparisonSet(request.search)) {
+        result.tagsFetchedAhead = summary.tagsFetchedAhead;
+        result.tagsFetchedThroughRing = summary.tagsFetchedThroughRing;
+    }
     return result;
 }
 

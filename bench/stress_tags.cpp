@@ -11,9 +11,9 @@
 //   label-texts       16 MiB tag: the seven frames the filter's labels try in ID3v2.3, of
 //                     2.3 MiB of text each (all of them kept by the filter's read)
 // Then, for example:
-//   /usr/bin/time -f '%M KB %e s' build/tagdump DIR/many-frames/tag.mp3 >/dev/null
+//   /usr/bin/time -f '%M KB %e s' build/tunewright-tagdump DIR/many-frames/tag.mp3 >/dev/null
 //   /usr/bin/time -f '%M KB %e s' build/playlist_bench --dirs DIR/many-frames --out x.m3u
-//       --artist Equals Q
+//       --artist Q
 #include <filesystem>
 #include <fstream>
 #include <functional>

@@ -15,6 +15,14 @@ class ByteSource {
     // Appends up to `count` bytes to `out`; returns how many were appended (fewer only at the
     // end of the data). Never allocates more than the data really holds, plus one chunk.
     virtual std::size_t read(std::size_t count, std::string& out) = 0;
+    // The same into `to`, which has room for `count` bytes: for the small fields of headers,
+    // which need no string of their own.
+    virtual std::size_t read(std::size_t count, char* to) {
+        std::string bytes;
+        const std::size_t got = read(count, bytes);
+        bytes.copy(to, got);
+        return got;
+    }
     // Moves past up to `count` bytes without delivering them; returns how many (fewer only at
     // the end of the data).
     virtual std::size_t skip(std::size_t count) {

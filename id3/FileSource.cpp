@@ -25,6 +25,9 @@ constexpr std::size_t kWindow = 4 * 1024 * 1024;
 // and the most it holds ahead of them.
 constexpr std::size_t kKeptBehind = 16;
 constexpr std::size_t kMostAhead = kWindow - kKeptBehind;
+// A stretch of a regular file at least this long, passed over beyond what the window holds, is
+// not read: one lseek costs less than copying it.
+constexpr std::size_t kSeekOver = 16 * 1024;
 
 std::string describe(const char* path, int error) {
     return std::string(path) + ": " + std::strerror(error);
@@ -40,20 +43,20 @@ int openForReading(const char* path) {
     return fd;
 }
 
-std::uint64_t regularFileSize(int fd) {
+// The bytes of a regular file from `start` on; 0 for anything else.
+std::uint64_t regularFileSize(int fd, std::uint64_t start = 0) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return static_cast<std::uint64_t>(info.st_size);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    return size > start ? size - start : 0;
 }
 
 }  // namespace
 
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
+FileSource::FileSource(const char* path) : path_(path), fd_(openForReading(path)) {}
 
-FileSource::FileSource(const char* path)
-    : path_(path), fd_(openForReading(path)), fileSize_(regularFileSize(fd_.get())) {}
+FileSource::FileSource(const char* path, FileDescriptor file, std::uint64_t start)
+    : path_(path), fd_(std::move(file)), start_(start) {}
 
 std::size_t FileSource::readInto(char* to, std::size_t count) {
     std::size_t total = 0;
@@ -68,9 +71,19 @@ std::size_t FileSource::readInto(char* to, std::size_t count) {
     return total;
 }
 
-std::uint64_t FileSource::bytesAhead() const {
+std::uint64_t FileSource::fileSize() {
+    if (!fileSize_) fileSize_ = regularFileSize(fd_.get(), start_);
+    return *fileSize_;
+}
+
+std::uint64_t FileSource::bytesAhead() {
     const std::uint64_t read = pos_ + held();
-    return fileSize_ > read ? fileSize_ - read : 0;
+    return fileSize() > read ? fileSize() - read : 0;
+}
+
+std::uint64_t FileSource::mayHold(std::size_t count) {
+    if (count <= held() + kFirstChunk) return count;
+    return std::min<std::uint64_t>(count, held() + bytesAhead());
 }
 
 void FileSource::reserveMore(std::size_t count) {
@@ -83,9 +96,12 @@ void FileSource::reserveMore(std::size_t count) {
 }
 
 void FileSource::fillInGrowingChunks(std::size_t wanted) {
-    // What the file's size says is there is read at once; the chunks take whatever else comes.
+    // Past one chunk, what the file's size says is there is read at once; the chunks take
+    // whatever else comes.
     if (const auto backed =
-            static_cast<std::size_t>(std::min<std::uint64_t>(wanted, bytesAhead()))) {
+            wanted <= kFirstChunk
+                ? 0
+                : static_cast<std::size_t>(std::min<std::uint64_t>(wanted, bytesAhead()))) {
         reserveMore(backed);
         const std::size_t got = readInto(buffer_.get() + end_, backed);
         end_ += got;
@@ -144,8 +160,7 @@ std::size_t FileSource::readDirect(std::size_t count, std::string& out) {
 
 std::size_t FileSource::read(std::size_t count, std::string& out) {
     // Room for the bytes the file has, at once, so that the result is not moved as it grows.
-    out.reserve(out.size() +
-                static_cast<std::size_t>(std::min<std::uint64_t>(count, held() + bytesAhead())));
+    out.reserve(out.size() + static_cast<std::size_t>(mayHold(count)));
     std::size_t done = deliver(count, &out);
     if (done < count && count - done > kMostAhead) return done + readDirect(count - done, out);
     while (done < count && !atEnd_) {
@@ -155,13 +170,38 @@ std::size_t FileSource::read(std::size_t count, std::string& out) {
     return done;
 }
 
+std::size_t FileSource::read(std::size_t count, char* to) {
+    std::size_t done = 0;
+    while (done < count) {
+        refill(std::min(count - done, kMostAhead));
+        const std::size_t n = std::min(count - done, held());
+        if (n == 0) break;
+        std::copy_n(buffer_.get() + begin_, n, to + done);
+        begin_ += n;
+        pos_ += n;
+        done += n;
+    }
+    return done;
+}
+
 std::size_t FileSource::skip(std::size_t count) {
     std::size_t done = deliver(count, nullptr);
+    if (count - done >= kSeekOver) done += seekOver(count - done);
     while (done < count && !atEnd_) {
         refill(std::min(count - done, kMostAhead));
         done += deliver(count - done, nullptr);
     }
     return done;
+}
+
+std::size_t FileSource::seekOver(std::size_t count) {
+    if (fileSize() == 0) return 0;  // not a regular file: read on
+    const auto moved = static_cast<std::size_t>(std::min<std::uint64_t>(count, bytesAhead()));
+    // Where the offset cannot move, the bytes are read instead.
+    if (::lseek(fd_.get(), static_cast<off_t>(start_ + pos_ + moved), SEEK_SET) < 0) return 0;
+    pos_ += moved;
+    begin_ = end_ = 0;  // the window no longer holds the bytes just before pos_
+    return moved;
 }
 
 int FileSource::get() {
@@ -179,7 +219,7 @@ void FileSource::unread(std::size_t count) {
         return;
     }
     // No longer in the window: move the file back and start the window afresh.
-    if (::lseek(fd_.get(), static_cast<off_t>(pos_ - count), SEEK_SET) < 0)
+    if (::lseek(fd_.get(), static_cast<off_t>(start_ + pos_ - count), SEEK_SET) < 0)
         throw FileAccessError("Cannot read " + describe(path_, errno));
     pos_ -= count;
     begin_ = end_ = 0;

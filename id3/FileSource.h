@@ -1,36 +1,31 @@
 // A ByteSource over a file opened by path. Reads the 10-byte header, then the tag through a
 // window of bounded size, and never the audio after it; ID3v1 is one positioned read of the last
-// 128 bytes.
+// 128 bytes. A long stretch of a regular file that the window does not hold and that is passed
+// over (a picture) is not read: the file's offset moves past it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "id3/ByteSource.h"
+#include "id3/FileDescriptor.h"
 
 namespace id3 {
-
-// Owns one open file descriptor and closes it when destroyed.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor();
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 class FileSource : public ByteSource {
   public:
     // Throws FileAccessError when the file cannot be opened; reads throw it when the file cannot
     // be read.
     explicit FileSource(const char* path);
+    // Reads on from `start`, the current offset of `file`, which the caller opened for reading
+    // as this source opens a path; the source owns it from now on. position() counts from
+    // `start`. `path` names the file in messages and outlives the source.
+    FileSource(const char* path, FileDescriptor file, std::uint64_t start);
 
     std::size_t read(std::size_t count, std::string& out) override;
+    std::size_t read(std::size_t count, char* to) override;
     std::size_t skip(std::size_t count) override;
     int get() override;
     void unread(std::size_t count) override;
@@ -59,19 +54,31 @@ class FileSource : public ByteSource {
     std::size_t readDirect(std::size_t count, std::string& out);
     // Reads up to `count` bytes into `to`; fewer only at the end of the data.
     std::size_t readInto(char* to, std::size_t count);
+    // A regular file's size less start_, asked of the system the first time it is needed; 0 for
+    // anything else.
+    std::uint64_t fileSize();
     // Bytes of the file after those read, as far as its size says; 0 when it has none.
-    std::uint64_t bytesAhead() const;
+    std::uint64_t bytesAhead();
+    // Of the next `count` bytes, how many the file may hold: all of them while they go past what
+    // is held by at most one chunk (a file that is shorter then costs no more than that chunk),
+    // else as many as its size says.
+    std::uint64_t mayHold(std::size_t count);
+    // With the window delivered: passes over `count` bytes by moving the file's offset, as far as
+    // the file's size says it holds them; returns how many (0 for a file that is not a regular
+    // one, which is read instead).
+    std::size_t seekOver(std::size_t count);
 
     const char* path_;  // the caller's, for messages; outlives this source
     FileDescriptor fd_;
-    std::uint64_t fileSize_ = 0;  // a regular file's size when opened; 0 for anything else
+    std::uint64_t start_ = 0;                // the file's offset where the source began
+    std::optional<std::uint64_t> fileSize_;  // see fileSize()
     // The window: bytes read from the file, the next to deliver at begin_; before begin_ the
     // last bytes delivered. Its room is not zero-filled before a read fills it.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    std::uint64_t pos_ = 0;      // the next byte to deliver, from the start of the file
+    std::uint64_t pos_ = 0;      // the next byte to deliver, from start_
     std::uint64_t aheadTo_ = 0;  // reads may fetch ahead up to here (the end of the tag)
     bool atEnd_ = false;         // the file has no more bytes
 };

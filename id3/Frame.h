@@ -12,10 +12,11 @@ namespace id3 {
 
 // What a reader keeps of the frames it reads. All: every frame with its data and value.
 // ValuesOnly, for the tag filter: the value of the last frame of each id that the filter's labels
-// try (kFilterLabels), without its data. Every other frame is read and interpreted all the same,
-// so that it fails the tag just as in a full read, and then dropped; the data of a frame that
-// gives no value (pictures, private and other binary frames) is passed over, not copied. The
-// filter's labels answer exactly as from a full read.
+// try (kFilterLabels, or those of them the reader is given), without its data. Every other frame
+// is read and checked all the same (as its value would be made), so that it fails the tag just as
+// in a full read, and then dropped; the data of a frame that gives no value (pictures, private
+// and other binary frames) is passed over, not copied. Those labels answer exactly as from a
+// full read.
 enum class FrameData { All, ValuesOnly };
 
 struct Frame {

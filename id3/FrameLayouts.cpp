@@ -45,24 +45,39 @@ constexpr int kRev4Encrypted = 0x0004;
 constexpr int kRev4Unsynchronized = 0x0002;
 constexpr int kRev4DataLengthIndicator = 0x0001;
 
-// Reads the frame id, or gives it back and returns nothing when it is not a valid id.
-std::optional<std::string> readId(TagStream& tag, std::size_t length, std::string_view desc) {
-    std::string id = tag._readBytes(length, desc);
-    if (id.size() < length || !_isValidId(id)) {
-        tag._unreadBytes(length);
-        return std::nullopt;
+// A field of `N` bytes of a frame header.
+template <std::size_t N>
+std::array<char, N> readField(TagStream& tag, std::string_view desc) {
+    std::array<char, N> field;
+    tag._readInto(field.data(), N, desc);
+    return field;
+}
+
+std::string_view view(const auto& field) {
+    return {field.data(), field.size()};
+}
+
+// Reads the frame id into the frame, or gives it back and returns false when it is not a valid
+// id.
+template <std::size_t N>
+bool readId(TagStream& tag, Frame& frame, std::string_view desc) {
+    const std::array<char, N> id = readField<N>(tag, desc);
+    if (!_isValidId(view(id))) {
+        tag._unreadBytes(N);
+        return false;
     }
-    return id;
+    frame.id.assign(view(id));
+    return true;
 }
 
 std::uint8_t readByte(TagStream& tag, std::string_view desc) {
-    return static_cast<std::uint8_t>(tag._readBytes(1, desc)[0]);
+    return static_cast<std::uint8_t>(readField<1>(tag, desc)[0]);
 }
 
 // The frame header's size and 16-bit flags, the flags taken as a signed number.
 void readSizeAndFlags(TagStream& tag, Frame& frame, bool syncsafe, std::string_view desc) {
-    const std::string head = tag._readBytes(6, desc);
-    const std::string_view bytes(head);
+    const std::array<char, 6> head = readField<6>(tag, desc);
+    const std::string_view bytes = view(head);
     frame.size = syncsafe ? _getSyncSafeInt(bytes.substr(0, 4))
                           : static_cast<std::uint32_t>(_getInteger(bytes.substr(0, 4)));
     frame.flags = static_cast<std::int16_t>(_getInteger(bytes.substr(4, 2)));
@@ -85,7 +100,7 @@ void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, FrameData d
     if (data == FrameData::ValuesOnly && !interpreted)
         tag._skipBytes(static_cast<std::size_t>(length), desc);
     else
-        frame.rawData = tag._readBytes(static_cast<std::size_t>(length), desc);
+        tag._readBytes(static_cast<std::size_t>(length), desc, frame.rawData);
 }
 
 }  // namespace
@@ -95,23 +110,17 @@ bool _isValidId(std::string_view id) {
                        [](char c) { return kIsValidIdChar[static_cast<unsigned char>(c)]; });
 }
 
-std::optional<Frame> _readFrame_rev2(TagStream& tag, FrameData data, TagLimits& limits) {
-    if (tag.bytesLeft() < kRev2HeaderLength) return std::nullopt;
-    auto id = readId(tag, 3, "rev2id");
-    if (!id) return std::nullopt;
-    Frame frame;
-    frame.id = std::move(*id);
-    frame.size = static_cast<std::uint32_t>(_getInteger(tag._readBytes(3, "rev2len")));
+bool _readFrame_rev2(TagStream& tag, FrameData data, TagLimits& limits, Frame& frame) {
+    if (tag.bytesLeft() < kRev2HeaderLength) return false;
+    if (!readId<3>(tag, frame, "rev2id")) return false;
+    frame.size = static_cast<std::uint32_t>(_getInteger(view(readField<3>(tag, "rev2len"))));
     readData(tag, frame, 0, data, limits, "rev2data");
-    return frame;
+    return true;
 }
 
-std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& limits) {
-    if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
-    auto id = readId(tag, 4, "rev3id");
-    if (!id) return std::nullopt;
-    Frame frame;
-    frame.id = std::move(*id);
+bool _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& limits, Frame& frame) {
+    if (tag.bytesLeft() < kRev34HeaderLength) return false;
+    if (!readId<4>(tag, frame, "rev3id")) return false;
     readSizeAndFlags(tag, frame, false, "rev3head");
     const int flags = frame.flags;
     std::int64_t fieldBytes = 0;
@@ -120,7 +129,7 @@ std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& 
     frame.bReadOnly = flags & kRev3ReadOnly;
     if (flags & kRev3Compressed) {
         frame.bCompressed = true;
-        frame.decompressedSize = _getInteger(tag._readBytes(4, "decompsize"));
+        frame.decompressedSize = _getInteger(view(readField<4>(tag, "decompsize")));
         fieldBytes += 4;
     }
     if (flags & kRev3Encrypted) {
@@ -134,15 +143,12 @@ std::optional<Frame> _readFrame_rev3(TagStream& tag, FrameData data, TagLimits& 
         fieldBytes += 1;
     }
     readData(tag, frame, fieldBytes, data, limits, "rev3data");
-    return frame;
+    return true;
 }
 
-std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& limits) {
-    if (tag.bytesLeft() < kRev34HeaderLength) return std::nullopt;
-    auto id = readId(tag, 4, "rev4id");
-    if (!id) return std::nullopt;
-    Frame frame;
-    frame.id = std::move(*id);
+bool _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& limits, Frame& frame) {
+    if (tag.bytesLeft() < kRev34HeaderLength) return false;
+    if (!readId<4>(tag, frame, "rev4id")) return false;
     readSizeAndFlags(tag, frame, true, "rev4head");
     const int flags = frame.flags;
     std::int64_t fieldBytes = 0;
@@ -162,11 +168,11 @@ std::optional<Frame> _readFrame_rev4(TagStream& tag, FrameData data, TagLimits& 
     }
     if (flags & kRev4Unsynchronized) frame.bUnsynchronized = true;
     if (flags & kRev4DataLengthIndicator) {
-        frame.datalen = _getSyncSafeInt(tag._readBytes(4, "datalen"));
+        frame.datalen = _getSyncSafeInt(view(readField<4>(tag, "datalen")));
         fieldBytes += 4;
     }
     readData(tag, frame, fieldBytes, data, limits, "rev4data");
-    return frame;
+    return true;
 }
 
 }  // namespace id3

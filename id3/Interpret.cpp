@@ -38,12 +38,26 @@ TagValue splitAtZeros(Str s, Wrap wrap, bool alwaysList, TagLimits& limits) {
 const auto asText = [](std::u32string s) { return Text{std::move(s)}; };
 const auto asBytes = [](std::string s) { return Bytes{std::move(s)}; };
 
+// Counts the pieces a value split at `innerZeros` zeros has, as splitAtZeros does.
+void countPieces(std::size_t innerZeros, bool alwaysList, TagLimits& limits) {
+    if (alwaysList || innerZeros > 0) limits.countPieces(innerZeros + 1);
+}
+
 TagValue textValue(const Frame& frame, TagLimits& limits) {
     const auto encoding = static_cast<unsigned char>(frame.rawData[0]);
     const std::string_view rest = std::string_view(frame.rawData).substr(1);
     if (encoding < _encodings.size())
         return splitAtZeros(decodeText(rest, encoding, frame.id), asText, false, limits);
     return splitAtZeros(std::string(rest), asBytes, false, limits);
+}
+
+// What textValue checks and charges, without the value.
+void checkTextValue(const Frame& frame, TagLimits& limits) {
+    const auto encoding = static_cast<unsigned char>(frame.rawData[0]);
+    const std::string_view rest = std::string_view(frame.rawData).substr(1);
+    countPieces(
+        encoding < _encodings.size() ? checkText(rest, encoding, frame.id) : innerZeroBytes(rest),
+        false, limits);
 }
 
 // URL frames keep their bytes, zeros stripped from both ends; "WXXX" (description, 0, URL)
@@ -97,7 +111,7 @@ bool _isInterpreted(const Frame& frame) {
     return frame.bCompressed || givesValue(frame.id) || frame.id == "CDM";
 }
 
-void _interpret(Frame& frame, TagLimits& limits) {
+void _interpret(Frame& frame, TagLimits& limits, Value value) {
     if (frame.rawData.empty() || !_isInterpreted(frame)) return;
     const std::string_view id = frame.id;
     if (frame.bCompressed) {
@@ -106,14 +120,22 @@ void _interpret(Frame& frame, TagLimits& limits) {
         // frames take the value that empty data gives them.
         if (frame.rawData.empty() && id.starts_with('T')) return;
     }
-    if (id.starts_with('T'))
-        frame.value = textValue(frame, limits);
-    else if (id.starts_with('W'))
-        frame.value = urlValue(frame, limits);
-    else if (id == "CDM")
+    const bool made = value == Value::Made;
+    if (id.starts_with('T')) {
+        if (made)
+            frame.value = textValue(frame, limits);
+        else
+            checkTextValue(frame, limits);
+    } else if (id.starts_with('W')) {
+        if (made)
+            frame.value = urlValue(frame, limits);
+        else if (id == "WXXX")
+            countPieces(innerZeroBytes(frame.rawData), true, limits);
+    } else if (id == "CDM") {
         inflateCdm(frame, limits);
-    else if (isCommentId(id))
+    } else if (isCommentId(id) && made) {
         frame.value = commentValue(frame.rawData);
+    }
 }
 
 }  // namespace id3

@@ -28,18 +28,49 @@ inline constexpr std::array<std::string_view, 5> kFilterLabels = {"album", "perf
                                                                   "year", "genre"};
 
 // The frame ids of a label, in the order they are tried; empty for anything else.
-inline std::span<const std::string_view> labelIds(std::string_view label) {
+constexpr std::span<const std::string_view> labelIds(std::string_view label) {
     for (const LabelMapping& mapping : _simpleDataMapping)
         if (mapping.label == label) return {mapping.ids.data(), mapping.count};
     return {};
 }
 
+// The frame ids of each of kFilterLabels.
+inline constexpr auto kFilterLabelIds = [] {
+    std::array<std::span<const std::string_view>, kFilterLabels.size()> ids{};
+    for (std::size_t i = 0; i < kFilterLabels.size(); ++i) ids[i] = labelIds(kFilterLabels[i]);
+    return ids;
+}();
+
+// A set of kFilterLabels: those a values-only read makes values for (the fields a filter tests).
+class FilterLabels {
+  public:
+    // No label.
+    constexpr FilterLabels() = default;
+    static constexpr FilterLabels all() { return FilterLabels((1u << kFilterLabels.size()) - 1); }
+    // This set and kFilterLabels[index].
+    constexpr FilterLabels with(std::size_t index) const {
+        return FilterLabels(bits_ | (1u << index));
+    }
+    constexpr bool contains(std::size_t index) const { return (bits_ >> index) & 1u; }
+
+    // Whether one of these labels tries the frame with this id: asked for every frame a filter's
+    // read meets.
+    constexpr bool triesFrame(std::string_view id) const {
+        for (std::size_t i = 0; i < kFilterLabels.size(); ++i)
+            if (contains(i))
+                for (std::string_view tried : kFilterLabelIds[i])
+                    if (tried == id) return true;
+        return false;
+    }
+
+  private:
+    constexpr explicit FilterLabels(unsigned bits) : bits_(bits) {}
+    unsigned bits_ = 0;
+};
+
 // Whether one of kFilterLabels tries the frame with this id.
-inline bool isFilterFrameId(std::string_view id) {
-    for (std::string_view label : kFilterLabels)
-        for (std::string_view tried : labelIds(label))
-            if (tried == id) return true;
-    return false;
+constexpr bool isFilterFrameId(std::string_view id) {
+    return FilterLabels::all().triesFrame(id);
 }
 
 }  // namespace id3

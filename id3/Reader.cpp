@@ -22,26 +22,30 @@ constexpr std::size_t kTypicalFrameCount = 16;
 
 Reader::Reader(const std::filesystem::path& path, FrameData data) : Reader(path.c_str(), data) {}
 
-Reader::Reader(const char* path, FrameData data) {
+Reader::Reader(const char* path, FrameData data, FilterLabels labels) {
     FileSource source(path);  // closed when the constructor returns or throws
-    readFrom(source, data);
+    readFrom(source, data, labels);
 }
 
 Reader::Reader(std::istream& stream, FrameData data) {
     StreamSource source(stream);
-    readFrom(source, data);
+    readFrom(source, data, FilterLabels::all());
 }
 
-void Reader::readFrom(ByteSource& source, FrameData data) {
+void Reader::readFrom(ByteSource& source, FrameData data, FilterLabels labels) {
     try {
-        _readId3(source, data);
+        _readId3(source, data, labels);
     } catch (Error& error) {
         error.offset_ = source.position();
         throw;
     }
 }
 
-void Reader::_readId3(ByteSource& source, FrameData data) {
+Reader::Reader(ByteSource& source, FrameData data, FilterLabels labels) {
+    readFrom(source, data, labels);
+}
+
+void Reader::_readId3(ByteSource& source, FrameData data, FilterLabels labels) {
     std::string start;
     if (source.read(kHeaderLength, start) < kHeaderLength) return;
     if (!start.starts_with("ID3")) {
@@ -50,7 +54,8 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
             if (data == FrameData::All)
                 allFrames_ = std::move(v1->frames);
             else
-                for (Frame& frame : v1->frames) keep(std::move(frame), data);
+                for (Frame& frame : v1->frames)
+                    if (labels.triesFrame(frame.id)) keepValue(std::move(frame));
         }
         return;
     }
@@ -62,22 +67,32 @@ void Reader::_readId3(ByteSource& source, FrameData data) {
     TagStream tag(source, header.size, header.bUnsynchronized);
     readExtHeader(tag);
     TagLimits limits;
-    allFrames_.reserve(kTypicalFrameCount);
+    allFrames_.reserve(data == FrameData::All ? kTypicalFrameCount : kFilterLabels.size());
+    std::string room;  // the data of the frames dropped, whose room serves the next one
     while (tag.bytesLeft() > 0) {
-        std::optional<Frame> frame = readFrame(tag, data, limits);
-        if (!frame) break;
+        Frame frame;
+        frame.rawData = std::move(room);
+        if (!readFrame(tag, data, limits, frame)) break;
         limits.countFrame();
-        _interpret(*frame, limits);
-        keep(std::move(*frame), data);
+        if (data == FrameData::All) {
+            _interpret(frame, limits);
+            allFrames_.push_back(std::move(frame));
+            continue;
+        }
+        if (labels.triesFrame(frame.id)) {
+            _interpret(frame, limits);
+            room = std::move(frame.rawData);  // a kept value keeps no data
+            keepValue(std::move(frame));
+        } else {
+            // Checked as its value would be made, then dropped.
+            _interpret(frame, limits, Value::CheckedOnly);
+            room = std::move(frame.rawData);
+        }
+        room.clear();
     }
 }
 
-void Reader::keep(Frame&& frame, FrameData data) {
-    if (data == FrameData::All) {
-        allFrames_.push_back(std::move(frame));
-        return;
-    }
-    if (!isFilterFrameId(frame.id)) return;
+void Reader::keepValue(Frame&& frame) {
     std::string().swap(frame.rawData);
     const auto same = std::find_if(allFrames_.begin(), allFrames_.end(),
                                    [&](const Frame& f) { return f.id == frame.id; });

@@ -17,6 +17,7 @@
 #include "id3/Errors.h"
 #include "id3/Frame.h"
 #include "id3/Header.h"
+#include "id3/Labels.h"
 #include "id3/TagValue.h"
 
 namespace id3 {
@@ -30,9 +31,14 @@ class Reader {
     explicit Reader(const std::filesystem::path& path, FrameData data = FrameData::All);
     // The same for a path held as a C string, as the run's directory walk makes them: no
     // std::filesystem::path is built (which would take its components apart and allocate).
-    explicit Reader(const char* path, FrameData data = FrameData::All);
+    // Reading values only, `labels` are those whose values are made (see FrameData).
+    explicit Reader(const char* path, FrameData data = FrameData::All,
+                    FilterLabels labels = FilterLabels::all());
     // Reads the tag from the stream's current position; the stream stays open.
     explicit Reader(std::istream& stream, FrameData data = FrameData::All);
+    // Reads the tag from a source of the caller's, such as bytes fetched ahead.
+    explicit Reader(ByteSource& source, FrameData data = FrameData::All,
+                    FilterLabels labels = FilterLabels::all());
 
     // The value of the frame with this id ("TIT2", "v1title", ...), or of the first frame with a
     // non-empty value for a label ("album", "performer", "title", "track", "year", "genre",
@@ -55,11 +61,11 @@ class Reader {
 
   private:
     // _readId3, giving any error the offset where reading stopped.
-    void readFrom(ByteSource& source, FrameData data);
-    void _readId3(ByteSource& source, FrameData data);
-    // Adds a frame read and interpreted to allFrames_, or, reading values only, keeps the last
-    // frame of each id the filter's labels try and drops the rest.
-    void keep(Frame&& frame, FrameData data);
+    void readFrom(ByteSource& source, FrameData data, FilterLabels labels);
+    void _readId3(ByteSource& source, FrameData data, FilterLabels labels);
+    // Reading values only: keeps a frame that one of the labels tries, interpreted, without its
+    // data, in place of an earlier one of the same id.
+    void keepValue(Frame&& frame);
 
     std::optional<Header> header_;
     std::vector<Frame> allFrames_;

@@ -26,16 +26,32 @@ void TagStream::checkLongRead(std::size_t num, std::string_view desc) const {
 }
 
 std::string TagStream::_readBytes(std::size_t num, std::string_view desc) {
-    checkLongRead(num, desc);
     std::string data;
+    _readBytes(num, desc, data);
+    return data;
+}
+
+void TagStream::_readBytes(std::size_t num, std::string_view desc, std::string& out) {
+    checkLongRead(num, desc);
+    out.clear();
     if (unsynchronized_) {
-        readUnsynchronised(num, desc, num, &data);
-        return data;
+        readUnsynchronised(num, desc, num, &out);
+        return;
     }
-    const std::size_t got = source_.read(num, data);
+    const std::size_t got = source_.read(num, out);
     bytesLeft_ -= static_cast<std::int64_t>(num);
     if (got < num) throwShortRead(desc, got, num);
-    return data;
+}
+
+void TagStream::_readInto(char* to, std::size_t num, std::string_view desc) {
+    if (unsynchronized_) {
+        _readBytes(num, desc).copy(to, num);
+        return;
+    }
+    checkLongRead(num, desc);
+    const std::size_t got = source_.read(num, to);
+    bytesLeft_ -= static_cast<std::int64_t>(num);
+    if (got < num) throwShortRead(desc, got, num);
 }
 
 void TagStream::_skipBytes(std::size_t num, std::string_view desc) {
@@ -56,8 +72,7 @@ void TagStream::_skipBytes(std::size_t num, std::string_view desc) {
 void TagStream::readUnsynchronised(std::size_t num, std::string_view desc, std::size_t piece,
                                    std::string* out) {
     bytesLeft_ -= static_cast<std::int64_t>(num);
-    std::string passedOver;
-    std::string& buffer = out ? *out : passedOver;
+    std::string& buffer = out ? *out : passedOver_;
     std::size_t taken = 0;      // of the read's own bytes
     std::size_t delivered = 0;  // bytes of the result
     bool afterFF = false;
@@ -73,14 +88,15 @@ void TagStream::readUnsynchronised(std::size_t num, std::string_view desc, std::
         } else if (got == 0) {
             throwShortRead(desc, delivered, num);
         }
-        delivered += unstuff(buffer, start, afterFF);
+        delivered += unstuff(buffer, start, afterFF, out != nullptr);
     }
 }
 
 // Copies the bytes down, and after an FF skips a following 00 and charges it; the bytes between
 // two FFs move as one block. `afterFF` carries an FF that ended the previous piece over to this
 // one: the read is not complete yet (the result never ends inside a piece), so its 00 goes too.
-std::size_t TagStream::unstuff(std::string& buffer, std::size_t start, bool& afterFF) {
+// Bytes passed over are only counted, not moved.
+std::size_t TagStream::unstuff(std::string& buffer, std::size_t start, bool& afterFF, bool kept) {
     char* const base = buffer.data();
     const std::size_t end = buffer.size();
     std::size_t from = start;
@@ -95,7 +111,7 @@ std::size_t TagStream::unstuff(std::string& buffer, std::size_t start, bool& aft
     while (from < end) {
         const void* ff = std::memchr(base + from, 0xFF, end - from);
         const std::size_t stop = ff ? static_cast<const char*>(ff) - base + 1 : end;
-        if (from != to) std::memmove(base + to, base + from, stop - from);
+        if (from != to && kept) std::memmove(base + to, base + from, stop - from);
         to += stop - from;
         from = stop;
         if (!ff) break;
@@ -104,7 +120,7 @@ std::size_t TagStream::unstuff(std::string& buffer, std::size_t start, bool& aft
         else
             skipStuffedZero();
     }
-    buffer.resize(to);
+    if (kept) buffer.resize(to);
     return to - start;
 }
 

@@ -21,6 +21,10 @@ class TagStream {
     // is fetched (and charged) in place of each 00 removed; the bytes are fetched in bulk, never
     // one by one.
     std::string _readBytes(std::size_t num, std::string_view desc);
+    // The same into `out`, replacing what it held but keeping its room.
+    void _readBytes(std::size_t num, std::string_view desc, std::string& out);
+    // The same into `to`, which has room for `num` bytes: for the small fields of headers.
+    void _readInto(char* to, std::size_t num, std::string_view desc);
     // Consumes `num` bytes of the tag as _readBytes does, with the same errors and charges,
     // without keeping them. Un-stuffing needs the bytes, so with unsynchronisation they are read,
     // a piece at a time.
@@ -36,13 +40,14 @@ class TagStream {
     // `out` is null; charges the read and each zero removed.
     void readUnsynchronised(std::size_t num, std::string_view desc, std::size_t piece,
                             std::string* out);
-    // Undoes the stuffing in the bytes of `buffer` from `start` on, in place; returns how many
-    // remain.
-    std::size_t unstuff(std::string& buffer, std::size_t start, bool& afterFF);
+    // Undoes the stuffing in the bytes of `buffer` from `start` on, in place where they are
+    // `kept`; returns how many remain.
+    std::size_t unstuff(std::string& buffer, std::size_t start, bool& afterFF, bool kept);
 
     ByteSource& source_;
     std::int64_t bytesLeft_;
     bool unsynchronized_;
+    std::string passedOver_;  // one piece of unsynchronised bytes passed over, reused
 };
 
 }  // namespace id3

@@ -1,5 +1,6 @@
 #include "id3/TextDecoding.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "id3/Errors.h"
@@ -53,14 +54,55 @@ bool utf8Lead(unsigned char b, Utf8Lead& lead) {
     return true;
 }
 
-std::u32string decodeUtf8Strictly(std::string_view bytes, std::string_view frameId) {
-    std::u32string text;
-    text.reserve(bytes.size());
+// Builds the decoded text: sized once for the most code points the bytes can hold, written in
+// place, and cut to what they held.
+class TextBuilder {
+  public:
+    void reserve(std::size_t n) {
+        text_.resize(n);
+        next_ = text_.data();
+    }
+    void operator()(char32_t c) { *next_++ = c; }
+    std::u32string take() {
+        text_.resize(static_cast<std::size_t>(next_ - text_.data()));
+        return std::move(text_);
+    }
+
+  private:
+    std::u32string text_;
+    char32_t* next_ = nullptr;
+};
+
+// Keeps of the decoded text only what splitting it at its U+0000 code points needs: the zeros
+// between its first and its last other code point.
+class InnerZeroCounter {
+  public:
+    void reserve(std::size_t) {}
+    void operator()(char32_t c) {
+        if (c != 0) {
+            inner_ += seenOther_ ? pending_ : 0;
+            pending_ = 0;
+            seenOther_ = true;
+        } else {
+            ++pending_;
+        }
+    }
+    std::size_t innerZeros() const { return inner_; }
+
+  private:
+    bool seenOther_ = false;
+    std::size_t pending_ = 0;  // zeros since the last other code point
+    std::size_t inner_ = 0;
+};
+
+template <typename Sink>
+void decodeUtf8Strictly(std::string_view bytes, std::string_view frameId, Sink& sink) {
+    sink.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            text.push_back(b);
+            sink(b);
             ++i;
             continue;
         }
@@ -76,13 +118,13 @@ std::u32string decodeUtf8Strictly(std::string_view bytes, std::string_view frame
             if (!ok) fail(frameId, "invalid UTF-8 sequence", i);
             c = (c << 6) | (next & 0x3Fu);
         }
-        text.push_back(c);
+        sink(c);
         i += lead.length;
     }
-    return text;
 }
 
-std::u32string decodeUtf16(std::string_view bytes, bool bigEndian, std::string_view frameId) {
+template <typename Sink>
+void decodeUtf16(std::string_view bytes, bool bigEndian, std::string_view frameId, Sink& sink) {
     if (bytes.size() % 2 != 0) {
         throw DecodeError("Frame " + std::string(frameId) + ": UTF-16 text of odd length (" +
                           std::to_string(bytes.size()) + " bytes)");
@@ -92,42 +134,61 @@ std::u32string decodeUtf16(std::string_view bytes, bool bigEndian, std::string_v
         const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
         return bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0;
     };
-    std::u32string text;
-    text.reserve(bytes.size() / 2);
+    sink.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
         const char32_t u = unit(i);
         if (u < 0xD800 || u > 0xDFFF) {
-            text.push_back(u);
+            sink(u);
             continue;
         }
         if (u > 0xDBFF || i + 2 >= bytes.size() || unit(i + 2) < 0xDC00 || unit(i + 2) > 0xDFFF)
             fail(frameId, "unpaired UTF-16 surrogate", i);
-        text.push_back(0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
+        sink(0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
         i += 2;
     }
-    return text;
 }
 
 // Encoding 1: a byte-order mark chooses the order and is not part of the text.
-std::u32string decodeMarkedUtf16(std::string_view bytes, std::string_view frameId) {
-    if (bytes.starts_with("\xFF\xFE")) return decodeUtf16(bytes.substr(2), false, frameId);
-    if (bytes.starts_with("\xFE\xFF")) return decodeUtf16(bytes.substr(2), true, frameId);
-    return decodeUtf16(bytes, true, frameId);
+template <typename Sink>
+void decodeMarkedUtf16(std::string_view bytes, std::string_view frameId, Sink& sink) {
+    if (bytes.starts_with("\xFF\xFE")) return decodeUtf16(bytes.substr(2), false, frameId, sink);
+    if (bytes.starts_with("\xFE\xFF")) return decodeUtf16(bytes.substr(2), true, frameId, sink);
+    decodeUtf16(bytes, true, frameId, sink);
+}
+
+// Encodings 1 to 3 into `sink`.
+template <typename Sink>
+void decodeUnicode(std::string_view bytes, unsigned encoding, std::string_view frameId,
+                   Sink& sink) {
+    if (encoding == 1)
+        decodeMarkedUtf16(bytes, frameId, sink);
+    else if (encoding == 2)
+        decodeUtf16(bytes, true, frameId, sink);
+    else
+        decodeUtf8Strictly(bytes, frameId, sink);
 }
 
 }  // namespace
 
 std::u32string decodeText(std::string_view bytes, unsigned encoding, std::string_view frameId) {
-    switch (encoding) {
-        case 0:
-            return decodeLatin1(bytes);
-        case 1:
-            return decodeMarkedUtf16(bytes, frameId);
-        case 2:
-            return decodeUtf16(bytes, true, frameId);
-        default:
-            return decodeUtf8Strictly(bytes, frameId);
-    }
+    if (encoding == 0) return decodeLatin1(bytes);
+    TextBuilder builder;
+    decodeUnicode(bytes, encoding, frameId, builder);
+    return builder.take();
+}
+
+std::size_t checkText(std::string_view bytes, unsigned encoding, std::string_view frameId) {
+    if (encoding == 0) return innerZeroBytes(bytes);
+    InnerZeroCounter counter;
+    decodeUnicode(bytes, encoding, frameId, counter);
+    return counter.innerZeros();
+}
+
+std::size_t innerZeroBytes(std::string_view bytes) {
+    const std::size_t first = bytes.find_first_not_of('\0');
+    if (first == std::string_view::npos) return 0;
+    const std::size_t last = bytes.find_last_not_of('\0');
+    return static_cast<std::size_t>(std::count(bytes.begin() + first, bytes.begin() + last, '\0'));
 }
 
 }  // namespace id3

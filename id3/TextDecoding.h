@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,13 @@ inline constexpr std::array<std::string_view, 4> _encodings = {"iso8859-1", "utf
 // Unicode standard (and RFC 2781) prescribes for unmarked UTF-16, it is the order of the other
 // UTF-16 encoding ID3 defines (2), and it gives the same result on every machine.
 std::u32string decodeText(std::string_view bytes, unsigned encoding, std::string_view frameId);
+
+// Checks `bytes` as decodeText decodes them, with the same errors, without building the text.
+// Returns how many U+0000 code points lie between its first and its last other code point: what
+// splitting the text at its zeros needs to know.
+std::size_t checkText(std::string_view bytes, unsigned encoding, std::string_view frameId);
+
+// The zero bytes between the first and the last other byte.
+std::size_t innerZeroBytes(std::string_view bytes);
 
 }  // namespace id3

@@ -4,7 +4,7 @@
 # Debian packages that building and running the program needs (./scripts/run).
 PROGRAM_PACKAGES=(
     cmake g++ make pkg-config
-    libwxgtk3.2-dev libpcre2-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
+    libwxgtk3.2-dev libpcre2-dev zlib1g-dev liburing-dev nlohmann-json3-dev libcli11-dev
 )
 
 # What building and checking the Debian package needs besides (./scripts/package).
@@ -12,7 +12,7 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # What the tests, the benchmarks, the fuzzer and the screenshots need besides (./scripts/test).
 TEST_PACKAGES=(
-    libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev libseccomp-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils man-db clang-format

@@ -225,6 +225,34 @@ TEST(DirectoryWalk, WalksDeepTrees) {
     EXPECT_EQ(walkOf(tree.root()), Paths{expected + "/bottom.mp3"});
 }
 
+TEST(DirectoryWalk, ListsEveryFolderWhenShortOfDescriptors) {
+    // The walk holds the folders above the one it lists open; a process with no descriptors to
+    // spare must still list every folder.
+    TempDir tree;
+    std::string folder = "music";
+    for (int i = 0; i < 12; ++i) {
+        tree.file(folder + "/song.mp3");
+        tree.file(folder + "/side/other.mp3");
+        folder += "/deeper";
+    }
+    const Paths all = walkOf(tree.path("music"));
+    ASSERT_EQ(all.size(), 24u);
+    const test::ChildOutcome outcome = test::inChild([&] {
+        const auto open =
+            std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+        test::limitDescriptors(static_cast<unsigned>(open) + 2);
+        RecordingVisitor visitor;
+        DirectoryWalk().walk(tree.path("music"), visitor);
+        std::ostringstream report;
+        for (const std::string& path : visitor.paths) report << path << "\n";
+        for (const Unreadable& u : visitor.unreadable) PrintTo(u, &report);
+        return report.str();
+    });
+    std::string expected;
+    for (const std::string& path : all) expected += path + "\n";
+    EXPECT_EQ(outcome.report, expected);
+}
+
 TEST(DirectoryWalk, PassesNamesThatAreNotUtf8ByteForByte) {
     TempDir tree;
     tree.file("music/caf\xe9.mp3");

@@ -25,8 +25,8 @@ class CountingProgress : public RunProgress {
     int visits = 0;
 };
 
-// A library with every kind of tag the filter meets.
-class FilteredRun : public ::testing::Test {
+// A library with every kind of tag the filter meets; each test runs with the tags read both ways.
+class FilteredRun : public ::testing::TestWithParam<TagReads> {
   protected:
     FilteredRun() {
         tree.file("music/queen.mp3",
@@ -53,7 +53,7 @@ class FilteredRun : public ::testing::Test {
     // The lines of the playlist, sorted: these tests care which files pass, not the walk order.
     Lines runWith(const SearchSettings& search, RunSummary* summary = nullptr) {
         CountingProgress progress;
-        const RunSummary s = runPlaylist({{tree.path("music")}, out, search}, progress);
+        const RunSummary s = runPlaylist({{tree.path("music")}, out, search, GetParam()}, progress);
         if (summary) *summary = s;
         Lines lines;
         std::istringstream text(readFile(out));
@@ -67,7 +67,7 @@ class FilteredRun : public ::testing::Test {
     const std::string out = tree.path("out.m3u");
 };
 
-TEST_F(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
+TEST_P(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
     const SearchSettings search = settings({{TagField::Artist, "Equals", "queen"}});
     RunSummary summary;
     EXPECT_EQ(runWith(search, &summary), (Lines{"both.mp3", "queen.mp3", "v1/queen-v1.mp3"}));
@@ -79,7 +79,7 @@ TEST_F(FilteredRun, WritesOnlyFilesWhoseTagsPass) {
     EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out + "; could not open 1 file");
 }
 
-TEST_F(FilteredRun, CombinesFieldsAndComparisons) {
+TEST_P(FilteredRun, CombinesFieldsAndComparisons) {
     using enum TagField;
     // Refuses the list "Abba", "Queen", as each pattern matches one of its strings.
     EXPECT_EQ(runWith(settings({{Artist, "Is Not", "Queen;Abba"}})),
@@ -89,27 +89,27 @@ TEST_F(FilteredRun, CombinesFieldsAndComparisons) {
               (Lines{"queen.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
 }
 
-TEST_F(FilteredRun, TakesUnreadableTagsAsNoTag) {
+TEST_P(FilteredRun, TakesUnreadableTagsAsNoTag) {
     // ID3v1 genre 13 is "Pop".
     const SearchSettings search = settings({{TagField::Genre, "Equals", "None;Pop"}});
     EXPECT_EQ(runWith(search), (Lines{"bad/dangling.mp3", "bad/not-utf8.mp3", "bad/short.mp3",
                                       "both.mp3", "untagged.mp3", "v1/queen-v1.mp3", "wings.mp3"}));
 }
 
-TEST_F(FilteredRun, ReadsAPipeWithoutWaitingForAWriter) {
+TEST_P(FilteredRun, ReadsAPipeWithoutWaitingForAWriter) {
     ASSERT_EQ(mkfifo(tree.path("music/bad/pipe.mp3").c_str(), 0644), 0);
     const Lines lines = runWith(settings({{TagField::Genre, "Equals", "None"}}));
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "bad/pipe.mp3") != lines.end());
 }
 
-TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
+TEST_P(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
     const std::string previous = "/music/old.mp3\n/music/other.mp3\n";
     tree.file("out.m3u", previous);
     const SearchSettings search =
         settings({{TagField::Album, "Equals", "x"}, {TagField::Artist, "Is Not", "Queen;a("}});
     CountingProgress progress;
     try {
-        runPlaylist({{tree.path("music")}, out, search}, progress);
+        runPlaylist({{tree.path("music")}, out, search, GetParam()}, progress);
         FAIL() << "no error";
     } catch (const InvalidPatternError& e) {
         EXPECT_STREQ(e.what(),
@@ -119,7 +119,7 @@ TEST_F(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
     EXPECT_EQ(progress.visits, 0);
 }
 
-TEST_F(FilteredRun, LeavesOutAndReportsFilesAPatternCannotDecide) {
+TEST_P(FilteredRun, LeavesOutAndReportsFilesAPatternCannotDecide) {
     tree.file("music/long.mp3", tag(3, 0, frame3("TPE1", text(0, std::string(3000, 'a')))));
     const SearchSettings search = settings({{TagField::Artist, "Equals", "(a+)+x;wings"}});
     RunSummary summary;
@@ -145,10 +145,11 @@ class CountsProgress : public RunProgress {
     std::vector<Counts> counts;
 };
 
-TEST_F(FilteredRun, ReportsTheCountsAfterEachFileIsDecided) {
+TEST_P(FilteredRun, ReportsTheCountsAfterEachFileIsDecided) {
     CountsProgress progress;
     const SearchSettings search = settings({{TagField::Artist, "Equals", "queen"}});
-    const RunSummary summary = runPlaylist({{tree.path("music")}, out, search}, progress);
+    const RunSummary summary =
+        runPlaylist({{tree.path("music")}, out, search, GetParam()}, progress);
     ASSERT_EQ(progress.counts.size(), summary.filesVisited);
     // Each report follows one more file, which was selected or not and written or not.
     CountsProgress::Counts before{0, 0, 0};
@@ -162,6 +163,12 @@ TEST_F(FilteredRun, ReportsTheCountsAfterEachFileIsDecided) {
                                               summary.linesWritten}));
     EXPECT_EQ(before.written, 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(TagReads, FilteredRun,
+                         ::testing::Values(TagReads::InFlight, TagReads::OneAtATime),
+                         [](const auto& info) {
+                             return info.param == TagReads::InFlight ? "InFlight" : "OneAtATime";
+                         });
 
 }  // namespace
 }  // namespace tunewright

@@ -11,6 +11,7 @@
 #include "ChildProcess.h"
 #include "PlaylistRun.h"
 #include "SettingsBuilder.h"
+#include "TagFields.h"
 #include "TempDir.h"
 
 namespace tunewright {
@@ -18,7 +19,8 @@ namespace {
 
 using namespace test;
 
-// Calls a hook on the first file the run visits, before the run looks at that file.
+// Calls a hook when the run reports its first file; with the tags read one at a time, that is
+// before the run looks at the file.
 class FirstVisitHook : public RunProgress {
   public:
     explicit FirstVisitHook(std::function<void()> hook) : hook_(std::move(hook)) {}
@@ -38,6 +40,7 @@ void buildLibrary(const TempDir& tree) {
     tree.file("file.mp3");
     tree.file("tagged/locked.mp3");
     tree.file("tagged/open.mp3");
+    tree.link("links/nowhere.mp3", "nowhere");
 }
 
 // `text` with every '%' replaced by the tree's root.
@@ -58,7 +61,7 @@ TEST(RunNotes, NameUnreadableFoldersAndUnopenableFiles) {
         std::vector<std::string> roots;  // '%' stands for the tree's root
         SearchSettings search;
         Hook prepare;     // in the child, before the run
-        Hook firstVisit;  // when the run meets its first file, before it looks at it
+        Hook firstVisit;  // when the run reports its first file
         std::string notes;
     } cases[] = {
         {"a missing root",
@@ -123,25 +126,37 @@ TEST(RunNotes, NameUnreadableFoldersAndUnopenableFiles) {
          removeFirstFile,
          "; could not read 1 folder: %/Beatels (No such file or directory); could not open 1 "
          "file"},
+        {"a selected link to nothing, with a filter",
+         {"%/music", "%/links"},
+         everyFile,
+         {},
+         {},
+         "; could not open 1 file"},
     };
-    for (const auto& c : cases) {
-        TempDir tree;
-        buildLibrary(tree);
-        const std::string out = tree.path("out.m3u");
-        std::vector<std::string> roots;
-        for (const std::string& root : c.roots) roots.push_back(inTree(tree, root));
-        // In a child: the cases change the child's capabilities.
-        const ChildOutcome outcome = inChild([&] {
-            if (c.prepare) c.prepare(tree);
-            FirstVisitHook progress([&] {
-                if (c.firstVisit) c.firstVisit(tree);
+    for (const auto& c : cases)
+        for (TagReads reads : {TagReads::InFlight, TagReads::OneAtATime}) {
+            // A file removed when the run reports its first visit: read one at a time, it was not
+            // opened yet; with tags in flight it was opened ahead, before its turn was reported,
+            // and is read as it was. Such cases say what happens one at a time.
+            if (reads == TagReads::InFlight && c.firstVisit && anyComparisonSet(c.search)) continue;
+            TempDir tree;
+            buildLibrary(tree);
+            const std::string out = tree.path("out.m3u");
+            std::vector<std::string> roots;
+            for (const std::string& root : c.roots) roots.push_back(inTree(tree, root));
+            // In a child: the cases change the child's capabilities.
+            const ChildOutcome outcome = inChild([&] {
+                if (c.prepare) c.prepare(tree);
+                FirstVisitHook progress([&] {
+                    if (c.firstVisit) c.firstVisit(tree);
+                });
+                return completionMessage(runPlaylist({roots, out, c.search, reads}, progress), out);
             });
-            return completionMessage(runPlaylist({roots, out, c.search}, progress), out);
-        });
-        EXPECT_EQ(outcome.report, "Wrote file to " + out + inTree(tree, c.notes)) << c.name;
-        // Let the scratch folder be removed by a user who is not root.
-        chmod(tree.path("music/locked").c_str(), 0755);
-    }
+            EXPECT_EQ(outcome.report, "Wrote file to " + out + inTree(tree, c.notes))
+                << c.name << (reads == TagReads::InFlight ? ", tags in flight" : ", one at a time");
+            // Let the scratch folder be removed by a user who is not root.
+            chmod(tree.path("music/locked").c_str(), 0755);
+        }
 }
 
 TEST(RunNotes, ARunThatCanReadNoRootFailsWithTheFirstRootsReason) {

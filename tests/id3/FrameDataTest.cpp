@@ -2,9 +2,11 @@
 // tag, exactly as a full reader does; it only leaves out the data of frames that give no value.
 #include <gtest/gtest.h>
 
+#include "Readings.h"
 #include "SameAnswers.h"
 #include "TagBytes.h"
 #include "TempDir.h"
+#include "id3/Labels.h"
 #include "id3/TagLimits.h"
 
 using namespace tunewright::test;
@@ -34,6 +36,33 @@ class ValuesOnly : public testing::TestWithParam<LeanCase> {};
 
 TEST_P(ValuesOnly, AnswersAsAFullReader) {
     expectSameAnswersFromBytes(GetParam().bytes);
+}
+
+TEST_P(ValuesOnly, AskedForSomeLabelsAnswersThemAsAFullReader) {
+    // The filter asks only for the fields it tests: the frames the other labels try are checked
+    // like any other and dropped.
+    const TempFile file(GetParam().bytes);
+    const Outcome full = readPath(file.path(), id3::FrameData::All);
+    for (std::size_t i = 0; i < id3::kFilterLabels.size(); ++i) {
+        const id3::FilterLabels labels = id3::FilterLabels().with(i).with((i + 2) % 5);
+        std::optional<id3::Reader> lean;
+        std::string error;
+        try {
+            lean.emplace(file.path().c_str(), id3::FrameData::ValuesOnly, labels);
+        } catch (const id3::Error& e) {
+            error = describe(e);
+        }
+        ASSERT_EQ(error, full.error) << i;
+        if (!lean) continue;
+        for (std::size_t k = 0; k < id3::kFilterLabels.size(); ++k) {
+            const std::string_view label = id3::kFilterLabels[k];
+            if (!labels.contains(k)) continue;
+            EXPECT_EQ(describe(lean->getValue(label)), describe(full.reader->getValue(label)))
+                << label;
+        }
+        for (const id3::Frame& f : lean->allFrames())
+            EXPECT_TRUE(labels.triesFrame(f.id)) << f.id << " kept for labels " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,17 +113,75 @@ TEST(FrameData, OnlyTheLastFrameOfEachFilterIdIsKeptWithoutItsData) {
     EXPECT_EQ(lean.reader->frame("APIC"), nullptr);
 }
 
-TEST(FrameData, DroppedFramesStillFailTheTag) {
-    // Frames no filter label asks for are interpreted all the same: their errors end the read.
+// `count` zero characters of `width` bytes each between "a" and "b", and `outer` more on each side.
+std::string zerosBetween(std::size_t count, std::size_t width, std::size_t outer = 0) {
+    const std::string zero(width, '\0');
+    const std::string a = width == 1 ? "a" : std::string("\0a", 2);
+    const std::string b = width == 1 ? "b" : std::string("\0b", 2);
+    std::string text;
+    for (std::size_t i = 0; i < outer; ++i) text += zero;
+    text += a;
+    for (std::size_t i = 0; i < count; ++i) text += zero;
+    text += b;
+    for (std::size_t i = 0; i < outer; ++i) text += zero;
+    return text;
+}
+
+TEST(FrameData, DroppedFramesFailTheTagAsInAFullRead) {
+    // Frames no filter label asks for are checked as their values would be made, without
+    // making them: the same errors, and the same pieces counted against the tag's limit, so
+    // that a later frame fails (or passes) as in a full read.
+    constexpr std::size_t kMax = id3::TagLimits::kMaxPieces;
     const std::string good = frame3("TPE1", text(0, "Queen"));
-    for (const std::string& bad :
-         {frame3("TXXX", text(3, "\xFF")), frame3("COMM", "not zlib", 0x0080, bigEndian(9, 4)),
-          frame3("WXXX", std::string(3, '\0') + "a" +
-                             std::string(id3::TagLimits::kMaxPieces, '\0') + "b")}) {
-        const auto full = readBytes(tag(3, 0, good + bad), id3::FrameData::All);
-        const auto lean = readBytes(tag(3, 0, good + bad), id3::FrameData::ValuesOnly);
-        EXPECT_NE(full.error, "");
-        EXPECT_EQ(lean.error, full.error);
+    // A list of `n` pieces for the artist, which the filter reads.
+    const auto artistOf = [](std::size_t n) {
+        return frame3("TPE1", text(0, zerosBetween(n - 2, 1)));
+    };
+    const struct {
+        const char* name;
+        std::string frames;
+    } cases[] = {
+        {"UTF-8 that is not", good + frame3("TXXX", text(3, "\xFF"))},
+        {"UTF-8 cut off", good + frame3("TXXX", text(3, "a\xE2\x82"))},
+        {"UTF-16 of odd length", good + frame3("TXXX", text(1,
+                                                            "\xFF\xFE"
+                                                            "abc"))},
+        {"UTF-16 with an unpaired surrogate",
+         good + frame3("TXXX", text(2, bytes({0xD8, 0x00, 0x00, 0x41})))},
+        {"a compressed comment that fails to inflate",
+         good + frame3("COMM", "not zlib", 0x0080, bigEndian(9, 4))},
+        {"a WXXX of too many pieces",
+         good + frame3("WXXX", std::string(3, '\0') + "a" + std::string(kMax, '\0') + "b")},
+        {"a text of too many pieces", good + frame3("TXXX", text(0, zerosBetween(kMax, 1)))},
+        {"a text of an unknown encoding of too many pieces",
+         good + frame3("TXXX", text(7, zerosBetween(kMax, 1)))},
+        {"UTF-16 pieces that a later list goes past",
+         frame3("TXXX", text(1, "\xFE\xFF" + zerosBetween(kMax / 2, 2))) + artistOf(kMax / 2 + 1)},
+        {"UTF-8 pieces that a later list goes past",
+         frame3("TXXX", text(3, zerosBetween(kMax / 2, 1))) + artistOf(kMax / 2 + 1)},
+        {"zeros around a text, which are no pieces",
+         frame3("TXXX", text(2, zerosBetween(1, 2, kMax))) + artistOf(kMax - 2)},
+        {"a WXXX's pieces, which count even without a zero inside",
+         frame3("WXXX", "url") + artistOf(kMax)},
+    };
+    for (const auto& c : cases) {
+        const auto full = readBytes(tag(3, 0, c.frames), id3::FrameData::All);
+        const auto lean = readBytes(tag(3, 0, c.frames), id3::FrameData::ValuesOnly);
+        EXPECT_EQ(lean.error, full.error) << c.name;
+        // Asked for the album only, the artist's frame is one of those checked and dropped.
+        const TempFile file(tag(3, 0, c.frames));
+        std::string albumOnly;
+        try {
+            id3::Reader(file.path().c_str(), id3::FrameData::ValuesOnly,
+                        id3::FilterLabels().with(0));
+        } catch (const id3::Error& e) {
+            albumOnly = describe(e);
+        }
+        EXPECT_EQ(albumOnly, full.error) << c.name;
+        if (full.reader && lean.reader) {
+            EXPECT_EQ(lean.reader->getValue("performer"), full.reader->getValue("performer"))
+                << c.name;
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 #include <linux/capability.h>
 #include <poll.h>
 #include <sched.h>
+#include <seccomp.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +108,16 @@ ChildOutcome inChild(const std::function<std::string()>& body) {
     return ChildProcess(body).wait();
 }
 
+std::string runInChild(const std::function<std::string()>& body) {
+    ChildOutcome outcome = inChild(body);
+    if (outcome.exitCode != 0)
+        throw std::runtime_error(
+            "the child process failed: " + outcome.report +
+            (outcome.signal ? " (signal " + std::to_string(outcome.signal) + ")" : std::string()) +
+            (outcome.timedOut ? " (timed out)" : ""));
+    return std::move(outcome.report);
+}
+
 void dropPermissionOverrides() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2] = {};
@@ -133,6 +145,27 @@ void mountSmallFileSystem(const std::string& folder, std::size_t bytes) {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
     if (::mount("tunewright-test", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
         throwSystemError("mounting a tmpfs on " + folder);
+}
+
+void refuseCalls(std::initializer_list<RefusedCall> refused) {
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+    if (!filter) throw std::runtime_error("seccomp_init failed");
+    for (const RefusedCall& call : refused) {
+        const int number = seccomp_syscall_resolve_name(call.name);
+        if (number == __NR_SCMP_ERROR ||
+            seccomp_rule_add(filter, SCMP_ACT_ERRNO(call.error), number, 0) != 0) {
+            seccomp_release(filter);
+            throw std::runtime_error(std::string("cannot refuse ") + call.name);
+        }
+    }
+    const int loaded = seccomp_load(filter);
+    seccomp_release(filter);
+    if (loaded != 0) throw std::runtime_error("seccomp_load failed");
+}
+
+void limitDescriptors(unsigned limit) {
+    const rlimit descriptors{limit, limit};
+    if (::setrlimit(RLIMIT_NOFILE, &descriptors) != 0) throwSystemError("setrlimit");
 }
 
 }  // namespace tunewright::test

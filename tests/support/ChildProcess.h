@@ -1,12 +1,14 @@
 // A forked child for tests that must change what only a process of its own may change (resource
-// limits, capabilities, a private mount namespace) or that end a run with a signal. The child
-// runs a function and hands back the text it returns; the test checks that text.
+// limits, capabilities, a private mount namespace, system calls the kernel refuses) or that end a
+// run with a signal. The child runs a function and hands back the text it returns; the test
+// checks that text.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace tunewright::test {
@@ -40,6 +42,9 @@ class ChildProcess {
 
 // Runs `body` in a child and waits for it.
 ChildOutcome inChild(const std::function<std::string()>& body);
+// Runs `body` in a child and gives what it returned. Throws std::runtime_error, with the child's
+// report, when the child did not return (an exception, a signal, the timeout).
+std::string runInChild(const std::function<std::string()>& body);
 
 // For a child only: drops the effective capabilities that let root pass over file permissions
 // (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), so that a folder without read permission
@@ -52,5 +57,17 @@ void dropPermissionOverrides();
 // namespace; otherwise a user namespace maps the caller to root in it. Throws
 // std::runtime_error naming the step that failed.
 void mountSmallFileSystem(const std::string& folder, std::size_t bytes);
+
+// For a child only: from now on, the kernel refuses these system calls, as a container's seccomp
+// profile, kernel.io_uring_disabled or an old kernel would. Throws std::runtime_error when the
+// filter cannot be set.
+struct RefusedCall {
+    const char* name;  // the system call, e.g. "io_uring_setup"
+    int error;         // the errno it fails with, e.g. ENOSYS
+};
+void refuseCalls(std::initializer_list<RefusedCall> refused);
+
+// For a child only: from now on, at most `limit` descriptors can be open at once.
+void limitDescriptors(unsigned limit);
 
 }  // namespace tunewright::test

@@ -1,4 +1,5 @@
-// Sole ownership of an open file descriptor: closed when the owner goes.
+// Sole ownership of an open file descriptor: closed when the owner goes. The tag reader's files,
+// the run's files read ahead and the playlist's files are all held by one.
 #pragma once
 
 #include <unistd.h>
@@ -6,11 +7,12 @@
 #include <cerrno>
 #include <utility>
 
-namespace tunewright {
+namespace id3 {
 
 class FileDescriptor {
   public:
     FileDescriptor() = default;
+    // Takes `fd` over; a negative value (a failed open) holds nothing.
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -33,4 +35,4 @@ class FileDescriptor {
     int fd_ = -1;
 };
 
-}  // namespace tunewright
+}  // namespace id3

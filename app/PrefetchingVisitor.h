@@ -1,0 +1,50 @@
+// The walk of a filtered run with the selected files' tags fetched ahead: the walk runs up to
+// TagPrefetch::kFilesAhead selected files ahead of the files being decided, and the files are
+// passed on strictly in walk order, each selected one with its fetched bytes.
+#pragma once
+
+#include <string>
+
+#include "DirectoryWalk.h"
+#include "TagPrefetch.h"
+
+namespace id3 {
+class ByteSource;
+}
+
+namespace tunewright {
+
+// Receives the files of a walk one by one, in walk order.
+class FileInTurnVisitor {
+  public:
+    virtual ~FileInTurnVisitor() = default;
+    // Whether the file at `path` is selected, so that its tag is to be read.
+    virtual bool selects(const std::string& path) const = 0;
+    // A file that is not selected.
+    virtual void otherFileVisited() = 0;
+    // A selected file; `tagBytes` reads its bytes fetched ahead, or is null where the file is to
+    // be read by its path. Valid only during the call.
+    virtual void selectedFileVisited(const std::string& path, id3::ByteSource* tagBytes) = 0;
+    // As FileVisitor::directoryUnreadable, passed on at once: it changes no file's turn.
+    virtual void directoryUnreadable(const std::string& path, int error) = 0;
+};
+
+class PrefetchingVisitor : public FileVisitor {
+  public:
+    PrefetchingVisitor(TagPrefetch& prefetch, FileInTurnVisitor& next)
+        : prefetch_(prefetch), next_(next) {}
+
+    void fileVisited(const std::string& path) override;
+    void fileListed(const std::string& path, int directoryFd) override;
+    void directoryUnreadable(const std::string& path, int error) override;
+    // Passes on the files still waiting; call when the walks are done.
+    void finish();
+
+  private:
+    void passOldest();
+
+    TagPrefetch& prefetch_;
+    FileInTurnVisitor& next_;
+};
+
+}  // namespace tunewright

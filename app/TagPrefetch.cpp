@@ -1,0 +1,333 @@
+#include "TagPrefetch.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "UringRing.h"
+
+namespace tunewright {
+namespace {
+
+// The first read of every file: the kernel reads whole pages anyway, and one page holds the
+// header and most tags without pictures.
+constexpr std::size_t kPageSize = 4096;
+// The 10-byte ID3v2 header: "ID3", version, revision, flags, four syncsafe size bytes.
+constexpr std::size_t kHeaderLength = 10;
+// At most this much of one tag is fetched ahead, as FileSource fetches at most this much at once;
+// the reader reads the rest of a larger tag from the file itself.
+constexpr std::size_t kMaxTagAhead = 4 * 1024 * 1024;
+// At most this much is held in tag buffers beyond the first pages, over all files ahead; a tag
+// that does not fit is read by the reader in its turn.
+constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
+// Completions taken from the ring at a time.
+constexpr std::size_t kCompletionBatch = 32;
+
+// Opens like FileSource, but only from the kernel's caches: -EAGAIN where the lookup would need
+// the disk. A descriptor, or -errno.
+int openCached(int directoryFd, const std::string& path) {
+    const char* name = path.c_str();
+    if (directoryFd != AT_FDCWD) name += path.rfind('/') + 1;
+    open_how how{};
+    how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    how.resolve = RESOLVE_CACHED;
+    const long fd = ::syscall(SYS_openat2, directoryFd, name, &how, sizeof how);
+    return fd >= 0 ? static_cast<int>(fd) : -errno;
+}
+
+// Reads without waiting for the disk: -EAGAIN when the pages are not cached (-EOPNOTSUPP where
+// the file cannot tell, -ENOSYS where the call is refused). A count, or -errno. `offset` -1 reads
+// at the file's own offset.
+ssize_t readCached(int fd, char* buffer, std::size_t length, off_t offset) {
+    iovec part{buffer, length};
+    ssize_t got;
+    do {
+        got = ::preadv2(fd, &part, 1, offset, RWF_NOWAIT);
+    } while (got < 0 && errno == EINTR);
+    return got >= 0 ? got : -errno;
+}
+
+bool needsTheRing(ssize_t result) {
+    return result == -EAGAIN || result == -EOPNOTSUPP || result == -ENOSYS;
+}
+
+// The tag's size from the header, read as the reader reads it (the top bits are not masked).
+std::size_t tagSize(const char* header) {
+    const auto b = [&](int i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(header[i]));
+    };
+    return (b(6) << 21) + (b(7) << 14) + (b(8) << 7) + b(9);
+}
+
+}  // namespace
+
+id3::FileDescriptor FetchedFile::releaseDescriptor() {
+    released_ = true;
+    return std::move(file_);
+}
+
+void FetchedFile::start(const std::string& path, char* firstPage) {
+    path_.assign(path);
+    file_.close();
+    step_ = Step::Ended;
+    throughRing_ = false;
+    released_ = false;
+    data_ = firstPage;
+    size_ = 0;
+    haveLast128_ = false;
+    othersAfter = 0;
+}
+
+std::unique_ptr<TagPrefetch> TagPrefetch::create() {
+    std::unique_ptr<UringRing> ring = UringRing::open(kFilesAhead);
+    if (!ring) return nullptr;
+    return std::unique_ptr<TagPrefetch>(new TagPrefetch(std::move(ring)));
+}
+
+TagPrefetch::TagPrefetch(std::unique_ptr<UringRing> ring)
+    : ring_(std::move(ring)),
+      firstPages_(std::make_unique_for_overwrite<char[]>(kFilesAhead * kPageSize)) {}
+
+TagPrefetch::~TagPrefetch() {
+    draining_ = true;  // no operation is started from here on
+    try {
+        while (inFlight_ > 0 && ring_) {
+            submit(true);
+            takeCompletions();
+        }
+    } catch (...) {
+        giveUpRing();
+    }
+}
+
+void TagPrefetch::add(const std::string& path, int directoryFd) {
+    FetchedFile& file = slots_[(head_ + count_) % kFilesAhead];
+    ++count_;
+    if (!ring_ || !openingAhead_) {  // every file is read in its turn from now on
+        file.start(path, nullptr);
+        return;
+    }
+    file.start(path, firstPages_.get() + indexOf(file) * kPageSize);
+    const int fd = cachedOpens_ ? openCached(directoryFd, path) : -EAGAIN;
+    if (fd >= 0) {
+        opened(file, fd, true);
+    } else if (fd == -EAGAIN) {
+        queueOpen(file, cachedOpens_);
+    } else if (fd == -ENOSYS || fd == -EINVAL) {
+        // A kernel without openat2 or RESOLVE_CACHED: the ring tries each open inline first.
+        cachedOpens_ = false;
+        queueOpen(file, false);
+    } else {
+        openFailed(fd);
+    }
+    if (ring_ && ring_->queued() > 0) submit(false);
+}
+
+// A file that cannot be opened ahead is opened again in its turn, which meets the failure again.
+// Out of descriptors, though, the files held open ahead are the cause: open no more ahead, so
+// that every file can be opened in its turn.
+void TagPrefetch::openFailed(int error) {
+    if (error == -EMFILE || error == -ENFILE) openingAhead_ = false;
+}
+
+void TagPrefetch::opened(FetchedFile& file, int fd, bool now) {
+    file.file_ = id3::FileDescriptor(fd);
+    // Only the tag is read: keep the kernel from reading ahead into the audio. Advised before
+    // the first read, since a read that misses the cache starts the read-ahead.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    readFirstPage(file, now);
+}
+
+void TagPrefetch::readFirstPage(FetchedFile& file, bool now) {
+    if (now) {
+        const ssize_t got = readCached(file.file_.get(), file.data_, kPageSize, -1);
+        if (got >= 0) return firstPageArrived(file, static_cast<std::size_t>(got), true);
+        // A failed read is the reader's to meet, in its turn.
+        if (!needsTheRing(got)) return;
+    }
+    queueRead(file, FetchedFile::Step::ReadingFirst, file.data_, kPageSize, UringRing::kFileOffset);
+}
+
+void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, bool now) {
+    file.size_ = got;
+    file.step_ = FetchedFile::Step::Ended;
+    if (got < kHeaderLength) return;  // no tag; a pipe's reader reads on itself
+    if (std::memcmp(file.data_, "ID3", 3) == 0) {
+        // A cached file's reader reads on from the file itself, which passes over what a
+        // values-only read does not need. A file that waits for the disk gets its whole tag
+        // fetched while other files wait too. A first read that did not fill the page met the
+        // end of the file.
+        const std::size_t tagEnd = kHeaderLength + std::min(tagSize(file.data_), kMaxTagAhead);
+        if (!now && tagEnd > got && got == kPageSize) readRestOfTag(file, tagEnd);
+        return;
+    }
+    readLast128(file, now);
+}
+
+void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
+    if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return;
+    file.tagBuffer_ = std::make_unique_for_overwrite<char[]>(tagEnd);
+    file.tagBufferSize_ = tagEnd;
+    tagBytesAhead_ += tagEnd;
+    std::memcpy(file.tagBuffer_.get(), file.data_, file.size_);
+    file.data_ = file.tagBuffer_.get();
+    queueRead(file, FetchedFile::Step::ReadingRest, file.data_ + file.size_, tagEnd - file.size_,
+              UringRing::kFileOffset);
+}
+
+// ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself.
+void TagPrefetch::readLast128(FetchedFile& file, bool now) {
+    struct stat info;
+    if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 128)
+        return;
+    const auto fileSize = static_cast<std::size_t>(info.st_size);
+    if (fileSize <= file.size_) {
+        std::memcpy(file.last128_.data(), file.data_ + fileSize - 128, 128);
+        file.haveLast128_ = true;
+        return;
+    }
+    if (now) {
+        const ssize_t got = readCached(file.file_.get(), file.last128_.data(), 128,
+                                       static_cast<off_t>(fileSize - 128));
+        file.haveLast128_ = got == 128;
+        if (!needsTheRing(got)) return;
+    }
+    queueRead(file, FetchedFile::Step::ReadingLast128, file.last128_.data(), 128, fileSize - 128);
+}
+
+// An operation of the ring has ended with `result`.
+void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
+    file.step_ = FetchedFile::Step::Ended;
+    switch (step) {
+        case FetchedFile::Step::Opening:
+            if (result >= 0)
+                opened(file, result, false);
+            else
+                openFailed(result);
+            break;
+        case FetchedFile::Step::ReadingFirst:
+            if (result >= 0) firstPageArrived(file, static_cast<std::size_t>(result), false);
+            break;
+        case FetchedFile::Step::ReadingRest:
+            if (result > 0) file.size_ += static_cast<std::size_t>(result);
+            break;
+        case FetchedFile::Step::ReadingLast128:
+            file.haveLast128_ = result == 128;
+            break;
+        case FetchedFile::Step::Ended:
+            break;
+    }
+}
+
+// Whether an operation of the ring can be started for the file; where it cannot, the file is read
+// in its turn.
+bool TagPrefetch::canQueue(FetchedFile& file) {
+    if (ring_ && !draining_) return true;
+    file.file_.close();
+    file.step_ = FetchedFile::Step::Ended;
+    return false;
+}
+
+void TagPrefetch::queueOpen(FetchedFile& file, bool inWorker) {
+    if (!canQueue(file)) return;
+    file.step_ = FetchedFile::Step::Opening;
+    file.throughRing_ = true;
+    ++inFlight_;
+    try {
+        ring_->queueOpen(file.path_.c_str(), inWorker, indexOf(file));
+    } catch (const RingError&) {
+        giveUpRing();
+    }
+}
+
+void TagPrefetch::queueRead(FetchedFile& file, FetchedFile::Step step, char* buffer,
+                            std::size_t length, std::uint64_t offset) {
+    if (!canQueue(file)) return;
+    file.step_ = step;
+    file.throughRing_ = true;
+    ++inFlight_;
+    try {
+        ring_->queueRead(file.file_.get(), buffer, static_cast<unsigned>(length), offset,
+                         indexOf(file));
+    } catch (const RingError&) {
+        giveUpRing();
+    }
+}
+
+void TagPrefetch::takeCompletions() {
+    std::array<UringRing::Completion, kCompletionBatch> done;
+    while (ring_) {
+        const std::size_t n = ring_->reap(done.data(), done.size());
+        if (n == 0) break;
+        for (std::size_t i = 0; i < n; ++i) {
+            --inFlight_;
+            FetchedFile& file = slots_[done[i].tag];
+            ended(file, file.step_, done[i].result);
+            if (!ring_) return;  // given up: the files left are read in their turn
+        }
+    }
+    if (ring_ && ring_->queued() > 0) submit(false);
+}
+
+void TagPrefetch::submit(bool wait) {
+    try {
+        ring_->submit(wait);
+        submitted_ = true;
+    } catch (const RingError&) {
+        giveUpRing();
+    }
+}
+
+// The ring cannot be used (the kernel refused io_uring_enter): every file still waiting for it
+// is read in its turn instead. Whatever the kernel took already may still write into the
+// buffers and move the files' offsets, so the buffers are left to it, never freed.
+void TagPrefetch::giveUpRing() {
+    for (FetchedFile& file : slots_) {
+        if (file.step_ == FetchedFile::Step::Ended) continue;
+        file.step_ = FetchedFile::Step::Ended;
+        file.file_.close();
+        if (submitted_) (void)file.tagBuffer_.release();
+    }
+    if (submitted_) (void)firstPages_.release();
+    inFlight_ = 0;
+    ring_.reset();
+}
+
+bool TagPrefetch::frontReady() {
+    takeCompletions();
+    return slots_[head_].step_ == FetchedFile::Step::Ended;
+}
+
+FetchedFile& TagPrefetch::front() {
+    FetchedFile& file = slots_[head_];
+    while (file.step_ != FetchedFile::Step::Ended && ring_ && inFlight_ > 0) {
+        submit(true);
+        takeCompletions();
+    }
+    return file;
+}
+
+void TagPrefetch::pop() {
+    FetchedFile& file = slots_[head_];
+    if (file.released_) {
+        ++filesFetched_;
+        if (file.throughRing_) ++filesThroughRing_;
+    }
+    file.file_.close();
+    if (file.tagBuffer_) {
+        tagBytesAhead_ -= file.tagBufferSize_;
+        file.tagBuffer_.reset();
+    }
+    head_ = (head_ + 1) % kFilesAhead;
+    --count_;
+}
+
+}  // namespace tunewright

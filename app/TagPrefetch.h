@@ -1,0 +1,134 @@
+// Fetches the tag bytes of the files a filtered run selects ahead of their turn, up to
+// kFilesAhead files at a time, in the run's one thread: a file whose pages are cached is opened
+// and its first page read at once with non-blocking calls; a file that needs the disk is opened
+// and its whole tag read through io_uring, so that the disk serves many files at once. The run
+// takes the files back in the order it added them and reads each tag from the fetched bytes,
+// then from the open file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "id3/FileDescriptor.h"
+
+namespace tunewright {
+
+class UringRing;
+
+// One selected file, fetched ahead: its first bytes (the first page, or the whole tag of a file
+// that waited for the disk), its last 128 bytes where they hold the ID3v1 tag, and the file,
+// still open.
+class FetchedFile {
+  public:
+    FetchedFile() = default;
+    FetchedFile(const FetchedFile&) = delete;
+    FetchedFile& operator=(const FetchedFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // False when the file could not be opened ahead: read it by its path, in its turn.
+    bool opened() const { return static_cast<bool>(file_); }
+    // The file's first bytes; its offset is at their end.
+    std::string_view bytes() const { return {data_, size_}; }
+    // The file's last 128 bytes, or null where they were not fetched.
+    const std::array<char, 128>* last128() const { return haveLast128_ ? &last128_ : nullptr; }
+    // Hands over the open file.
+    id3::FileDescriptor releaseDescriptor();
+
+    // For the caller: files visited after this one and before the next one added, which are not
+    // fetched.
+    std::uint64_t othersAfter = 0;
+
+  private:
+    friend class TagPrefetch;
+    enum class Step { Opening, ReadingFirst, ReadingRest, ReadingLast128, Ended };
+
+    void start(const std::string& path, char* firstPage);
+
+    std::string path_;
+    id3::FileDescriptor file_;
+    Step step_ = Step::Ended;
+    bool throughRing_ = false;  // waited for io_uring
+    bool released_ = false;     // handed over to be read
+    char* data_ = nullptr;      // the first page, or tagBuffer_
+    std::size_t size_ = 0;
+    std::unique_ptr<char[]> tagBuffer_;  // for a tag longer than the first page
+    std::size_t tagBufferSize_ = 0;
+    std::array<char, 128> last128_;
+    bool haveLast128_ = false;
+};
+
+class TagPrefetch {
+  public:
+    static constexpr std::size_t kFilesAhead = 128;
+
+    // Null where io_uring cannot be used: the run then reads each tag in its turn.
+    static std::unique_ptr<TagPrefetch> create();
+    // Waits for the reads in flight, since the kernel writes into this object's buffers.
+    ~TagPrefetch();
+    TagPrefetch(const TagPrefetch&) = delete;
+    TagPrefetch& operator=(const TagPrefetch&) = delete;
+
+    bool empty() const { return count_ == 0; }
+    bool full() const { return count_ == kFilesAhead; }
+
+    // Starts fetching the next file; not when full(). `directoryFd`: the directory the walk is
+    // listing it from, open during the call, or AT_FDCWD; the file's name is the path's last
+    // component.
+    void add(const std::string& path, int directoryFd);
+    // The newest file added.
+    FetchedFile& back() { return slots_[(head_ + count_ - 1) % kFilesAhead]; }
+    // Whether the oldest file's fetch has ended; takes what the kernel has finished, without
+    // waiting.
+    bool frontReady();
+    // The oldest file, once its fetch has ended (waits for it).
+    FetchedFile& front();
+    // Done with the oldest file: its descriptor, unless released, is closed.
+    void pop();
+
+    // Files handed over with their bytes fetched ahead so far, and of these the ones that had
+    // to wait for io_uring.
+    std::uint64_t filesFetched() const { return filesFetched_; }
+    std::uint64_t filesThroughRing() const { return filesThroughRing_; }
+
+  private:
+    explicit TagPrefetch(std::unique_ptr<UringRing> ring);
+
+    // The steps of one file's fetch. `now`: the pages are probably cached, so try a
+    // non-blocking read before handing the read to the ring.
+    void opened(FetchedFile& file, int fd, bool now);
+    void openFailed(int error);
+    void readFirstPage(FetchedFile& file, bool now);
+    void firstPageArrived(FetchedFile& file, std::size_t got, bool now);
+    void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
+    void readLast128(FetchedFile& file, bool now);
+    void ended(FetchedFile& file, FetchedFile::Step step, int result);
+
+    bool canQueue(FetchedFile& file);
+    void queueOpen(FetchedFile& file, bool inWorker);
+    void queueRead(FetchedFile& file, FetchedFile::Step step, char* buffer, std::size_t length,
+                   std::uint64_t offset);
+    std::size_t indexOf(const FetchedFile& file) const { return &file - slots_.data(); }
+    void takeCompletions();
+    void submit(bool wait);
+    void giveUpRing();
+
+    std::unique_ptr<UringRing> ring_;
+    std::unique_ptr<char[]> firstPages_;  // one page per slot
+    std::array<FetchedFile, kFilesAhead> slots_;
+    std::size_t head_ = 0;           // the oldest file's slot
+    std::size_t count_ = 0;          // files added and not yet popped
+    unsigned inFlight_ = 0;          // operations queued or submitted, not yet ended
+    bool submitted_ = false;         // the kernel has taken operations: its writes may be pending
+    bool draining_ = false;          // going away: waiting for the operations in flight only
+    bool cachedOpens_ = true;        // the kernel offers openat2 with RESOLVE_CACHED
+    bool openingAhead_ = true;       // false once the process ran out of descriptors
+    std::size_t tagBytesAhead_ = 0;  // bytes held in tag buffers
+    std::uint64_t filesFetched_ = 0;
+    std::uint64_t filesThroughRing_ = 0;
+};
+
+}  // namespace tunewright

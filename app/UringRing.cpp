@@ -1,0 +1,92 @@
+#include "UringRing.h"
+
+#include <fcntl.h>
+#include <liburing.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tunewright {
+namespace {
+
+bool offersOpenAndRead(io_uring& ring) {
+    io_uring_probe* probe = io_uring_get_probe_ring(&ring);
+    if (!probe) return false;
+    const bool offered = io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
+                         io_uring_opcode_supported(probe, IORING_OP_READ);
+    io_uring_free_probe(probe);
+    return offered;
+}
+
+}  // namespace
+
+std::unique_ptr<UringRing> UringRing::open(unsigned entries) {
+    auto ring = std::make_unique<io_uring>();
+    io_uring_params params{};
+    if (io_uring_queue_init_params(entries, ring.get(), &params) < 0) return nullptr;
+    // Reads at the file's own offset (kFileOffset) came with the same kernel as the two
+    // operations; without them the ring is of no use.
+    if ((params.features & IORING_FEAT_RW_CUR_POS) == 0 || !offersOpenAndRead(*ring)) {
+        io_uring_queue_exit(ring.get());
+        return nullptr;
+    }
+    return std::unique_ptr<UringRing>(new UringRing(std::move(ring)));
+}
+
+UringRing::UringRing(std::unique_ptr<io_uring> ring) : ring_(std::move(ring)) {}
+
+UringRing::~UringRing() {
+    io_uring_queue_exit(ring_.get());
+}
+
+io_uring_sqe* UringRing::nextEntry() {
+    io_uring_sqe* sqe = io_uring_get_sqe(ring_.get());
+    if (!sqe) {
+        submit(false);
+        sqe = io_uring_get_sqe(ring_.get());
+        if (!sqe) throw RingError("io_uring: no room in the submission queue");
+    }
+    return sqe;
+}
+
+void UringRing::queueOpen(const char* path, bool inWorker, std::uint64_t tag) {
+    io_uring_sqe* sqe = nextEntry();
+    io_uring_prep_openat(sqe, AT_FDCWD, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (inWorker) sqe->flags |= IOSQE_ASYNC;
+    io_uring_sqe_set_data64(sqe, tag);
+}
+
+void UringRing::queueRead(int fd, char* buffer, unsigned length, std::uint64_t offset,
+                          std::uint64_t tag) {
+    io_uring_sqe* sqe = nextEntry();
+    io_uring_prep_read(sqe, fd, buffer, length, offset);
+    io_uring_sqe_set_data64(sqe, tag);
+}
+
+void UringRing::submit(bool wait) {
+    for (;;) {
+        const int result =
+            wait ? io_uring_submit_and_wait(ring_.get(), 1) : io_uring_submit(ring_.get());
+        // EAGAIN, EBUSY: the kernel is short of room for completions; the caller reaps and
+        // comes back.
+        if (result >= 0 || result == -EAGAIN || result == -EBUSY) return;
+        if (result != -EINTR)
+            throw RingError(std::string("io_uring_enter: ") + std::strerror(-result));
+    }
+}
+
+unsigned UringRing::queued() const {
+    return io_uring_sq_ready(ring_.get());
+}
+
+std::size_t UringRing::reap(Completion* out, std::size_t max) {
+    std::size_t n = 0;
+    io_uring_cqe* cqe;
+    while (n < max && io_uring_peek_cqe(ring_.get(), &cqe) == 0) {
+        out[n++] = {io_uring_cqe_get_data64(cqe), cqe->res};
+        io_uring_cqe_seen(ring_.get(), cqe);
+    }
+    return n;
+}
+
+}  // namespace tunewright

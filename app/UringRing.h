@@ -1,0 +1,64 @@
+// Linux's io_uring: a submission queue and a completion queue shared with the kernel, owned for
+// the ring's lifetime. It offers the two operations a run needs: open a file, read from one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+struct io_uring;
+struct io_uring_sqe;
+
+namespace tunewright {
+
+// The kernel refused io_uring_enter, e.g. a seccomp filter that lets a ring be set up but not
+// used. Nothing queued since the last successful submit was submitted.
+class RingError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class UringRing {
+  public:
+    // The offset of a read that reads from the file's own offset and moves it on, as read(2).
+    static constexpr std::uint64_t kFileOffset = ~std::uint64_t{0};
+
+    struct Completion {
+        std::uint64_t tag;  // as queued
+        int result;         // what the system call would return: a count, a descriptor, -errno
+    };
+
+    // A ring with room for `entries` operations in flight, or null where the kernel offers no
+    // usable io_uring: too old, turned off (kernel.io_uring_disabled), refused by a seccomp
+    // filter, or lacking one of the two operations.
+    static std::unique_ptr<UringRing> open(unsigned entries);
+    ~UringRing();
+    UringRing(const UringRing&) = delete;
+    UringRing& operator=(const UringRing&) = delete;
+
+    // Queues an open of `path` (a relative path from the working directory) for reading, with
+    // the flags FileSource opens with. `inWorker`: hand it to the kernel's workers at once, for
+    // a lookup known to need the disk, instead of trying it inline first. `path` must stay
+    // valid until the open has ended.
+    void queueOpen(const char* path, bool inWorker, std::uint64_t tag);
+    // Queues a read of up to `length` bytes into `buffer`, which must stay valid until the read
+    // has ended; at `offset`, or at the file's own offset (kFileOffset).
+    void queueRead(int fd, char* buffer, unsigned length, std::uint64_t offset, std::uint64_t tag);
+
+    // Hands the queued operations to the kernel; with `wait`, also waits until at least one
+    // operation has ended. Throws RingError.
+    void submit(bool wait);
+    // Takes up to `max` ended operations, without waiting; returns how many.
+    std::size_t reap(Completion* out, std::size_t max);
+    // Operations queued and not yet submitted.
+    unsigned queued() const;
+
+  private:
+    explicit UringRing(std::unique_ptr<io_uring> ring);
+    io_uring_sqe* nextEntry();
+
+    std::unique_ptr<io_uring> ring_;
+};
+
+}  // namespace tunewright

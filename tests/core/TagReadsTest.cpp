@@ -1,0 +1,256 @@
+// A filtered run gives the same playlist, progress and summary whichever way it reads the tags:
+// many in flight through io_uring, one at a time, or with parts of io_uring refused by the kernel.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "EveryKindOfFile.h"
+#include "PlaylistRun.h"
+#include "SettingsBuilder.h"
+#include "TagBytes.h"
+#include "TempDir.h"
+#include "UringRing.h"
+
+namespace tunewright {
+namespace {
+
+using namespace test;
+
+class RecordingProgress : public RunProgress {
+  public:
+    void fileVisited(int count) override {
+        counts.push_back(count);
+        if (onVisit) onVisit(count);
+    }
+    std::vector<int> counts;
+    std::function<void(int)> onVisit;
+};
+
+// What a run gave, as text: the summary's outcome, the progress sequence and the playlist.
+struct Outcome {
+    std::string text;
+    std::uint64_t fetchedAhead = 0;
+    std::uint64_t fetchedThroughRing = 0;
+};
+
+// The tests each field set differently: files with the artist, files without a readable genre
+// (unreadable tags count as none), files with any title.
+std::vector<SearchSettings> searches() {
+    return {settings({{TagField::Artist, "Equals", "queen"}}),
+            settings({{TagField::Genre, "Equals", "None;Pop"}}),
+            settings({{TagField::Title, "Equals", ""}, {TagField::Year, "Is Not", "19"}})};
+}
+
+// The library, then an empty root and a root that cannot be listed: the run's note on folders
+// must come out the same.
+std::vector<std::string> roots(const TempDir& tree) {
+    return {tree.path("music"), "", tree.path("missing")};
+}
+
+Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
+                RecordingProgress& progress) {
+    const std::string out = tree.path("out.m3u");
+    const RunSummary s = runPlaylist({roots(tree), out, search, reads}, progress);
+    std::ostringstream text;
+    text << "visited " << s.filesVisited << ", selected " << s.filesSelected << ", written "
+         << s.linesWritten << ", with line breaks " << s.pathsWithLineBreaks << ", unopenable "
+         << s.filesUnopenable << ", unreadable " << s.tagsUnreadable << ", undecided "
+         << s.filesUndecided << " " << s.undecidedPattern << ", folders unreadable "
+         << s.foldersUnreadable << " " << s.firstUnreadableFolder << "\n"
+         << completionMessage(s, out) << "\nprogress";
+    for (int count : progress.counts) text << " " << count;
+    text << "\nplaylist\n" << readFile(out);
+    return {text.str(), s.tagsFetchedAhead, s.tagsFetchedThroughRing};
+}
+
+Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads) {
+    RecordingProgress progress;
+    return runOnce(tree, search, reads, progress);
+}
+
+// Every search, run one way; with the counts of fetched tags summed up. `cold`: the files' pages
+// are dropped before each run.
+Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false) {
+    Outcome all;
+    for (const SearchSettings& search : searches()) {
+        if (cold) dropCachedPages(tree, "music");
+        const Outcome one = runOnce(tree, search, reads);
+        all.text += one.text + "\n";
+        all.fetchedAhead += one.fetchedAhead;
+        all.fetchedThroughRing += one.fetchedThroughRing;
+    }
+    return all;
+}
+
+// Every search run with tags in flight in a child process, after `restrict`.
+Outcome runAllInChild(const TempDir& tree, const std::function<void()>& restrict,
+                      bool cold = false) {
+    const std::string result = runInChild([&] {
+        restrict();
+        const Outcome outcome = runAll(tree, TagReads::InFlight, cold);
+        return std::to_string(outcome.fetchedAhead) + " " +
+               std::to_string(outcome.fetchedThroughRing) + " " + outcome.text;
+    });
+    Outcome outcome;
+    std::size_t end;
+    outcome.fetchedAhead = std::stoull(result, &end);
+    std::size_t more;
+    outcome.fetchedThroughRing = std::stoull(result.substr(end), &more);
+    outcome.text = result.substr(end + more + 1);
+    return outcome;
+}
+
+bool kernelOffersIoUring() {
+    return UringRing::open(8) != nullptr;
+}
+
+class TagReadsTest : public ::testing::Test {
+  protected:
+    TagReadsTest() { makeEveryKindOfFile(tree, "music"); }
+
+    void SetUp() override {
+        oneAtATime = runAll(tree, TagReads::OneAtATime);
+        // The library holds what it should: files that cannot be opened, unreadable tags, paths
+        // with line breaks.
+        EXPECT_EQ(oneAtATime.text.find(", unopenable 0,"), std::string::npos) << oneAtATime.text;
+        EXPECT_EQ(oneAtATime.text.find(", unreadable 0,"), std::string::npos) << oneAtATime.text;
+        EXPECT_NE(oneAtATime.text.find("line breaks 2"), std::string::npos) << oneAtATime.text;
+        EXPECT_EQ(oneAtATime.fetchedAhead, 0u);
+    }
+
+    TempDir tree;
+    Outcome oneAtATime;
+};
+
+TEST_F(TagReadsTest, InFlightGivesWhatOneAtATimeGives) {
+    const Outcome inFlight = runAll(tree, TagReads::InFlight);
+    EXPECT_EQ(inFlight.text, oneAtATime.text);
+    if (kernelOffersIoUring()) {
+        EXPECT_GT(inFlight.fetchedAhead, 0u);
+    }
+}
+
+TEST_F(TagReadsTest, EveryOpenAndReadThroughTheRingGivesTheSame) {
+    // No non-blocking attempts: every open and read goes through io_uring, and the files end
+    // in any order.
+    if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
+    const Outcome outcome = runAllInChild(tree, [] {
+        refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
+    });
+    EXPECT_EQ(outcome.text, oneAtATime.text);
+    EXPECT_GT(outcome.fetchedThroughRing, 0u);
+    EXPECT_EQ(outcome.fetchedThroughRing, outcome.fetchedAhead);
+}
+
+TEST_F(TagReadsTest, WithoutIoUringTheRunReadsOneAtATime) {
+    // An old kernel, a seccomp profile, kernel.io_uring_disabled: no ring can be set up.
+    for (int error : {ENOSYS, EPERM}) {
+        const Outcome outcome = runAllInChild(tree, [&] {
+            refuseCalls({{"io_uring_setup", error}});
+        });
+        EXPECT_EQ(outcome.text, oneAtATime.text);
+        EXPECT_EQ(outcome.fetchedAhead, 0u);
+    }
+}
+
+TEST_F(TagReadsTest, ARingTheKernelWillNotRunIsGivenUp) {
+    // The ring is set up, but submitting to it fails: the files waiting for it are read in
+    // their turn.
+    const Outcome outcome = runAllInChild(tree, [] {
+        refuseCalls({{"openat2", ENOSYS}, {"io_uring_enter", EPERM}});
+    });
+    EXPECT_EQ(outcome.text, oneAtATime.text);
+    EXPECT_EQ(outcome.fetchedAhead, 0u);
+}
+
+TEST_F(TagReadsTest, AProcessShortOfDescriptorsReadsEveryFileAlike) {
+    // Room for a few files ahead only, which wait for the disk through the ring (where the file
+    // system lets their pages go): the ones that cannot be opened ahead must still be readable
+    // in their turn.
+    if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' checks open descriptors of their own";
+#endif
+    const Outcome outcome = runAllInChild(
+        tree,
+        [] {
+            limitDescriptors(24);
+            refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
+        },
+        true);
+    EXPECT_EQ(outcome.text, oneAtATime.text);
+}
+
+// The names of a directory's entries in listing order.
+std::vector<std::string> listing(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+TEST(TagReads, AFileThatVanishesAfterListingIsUnreadableBothWays) {
+    TempDir tree;
+    tree.file("music/a.mp3", "");
+    tree.file("music/b.mp3", "");
+    const std::vector<std::string> names = listing(tree.path("music"));
+    ASSERT_EQ(names.size(), 2u);
+    const std::string second = tree.path("music/" + names[1]);
+    const SearchSettings search = settings({{TagField::Genre, "Equals", "None"}});
+    for (TagReads reads : {TagReads::OneAtATime, TagReads::InFlight}) {
+        tree.file("music/a.mp3", "");
+        tree.file("music/b.mp3", "");
+        // The first file's turn comes while the second one is listed but not yet opened.
+        RecordingProgress progress;
+        progress.onVisit = [&](int count) {
+            if (count == 1) std::remove(second.c_str());
+        };
+        const Outcome outcome = runOnce(tree, search, reads, progress);
+        EXPECT_NE(outcome.text.find("visited 2, selected 2, written 2, with line breaks 0, "
+                                    "unopenable 1, unreadable 0"),
+                  std::string::npos)
+            << outcome.text;
+    }
+}
+
+TEST(TagReads, AWriteThatFailsWhileTagsAreInFlightEndsTheRunAtTheSameFile) {
+    TempDir tree;
+    // Enough long paths that pass to fill the playlist's buffer half-way through the walk.
+    for (int i = 0; i < 400; ++i)
+        tree.file("music/" + std::string(200, 'n') + std::to_string(i) + ".mp3",
+                  tag(3, 0, frame3("TPE1", text(0, "Queen"))));
+    const SearchSettings search = settings({{TagField::Artist, "Equals", "Queen"}});
+    const auto attempt = [&](TagReads reads) -> std::string {
+        RecordingProgress progress;
+        try {
+            runPlaylist({{tree.path("music")}, "/dev/full", search, reads}, progress);
+            return "no error";
+        } catch (const PlaylistWriteError& e) {
+            return std::string(e.what()) + " after " + std::to_string(progress.counts.size());
+        }
+    };
+    const std::string oneAtATime = attempt(TagReads::OneAtATime);
+    EXPECT_NE(oneAtATime.find("No space left on device"), std::string::npos) << oneAtATime;
+    EXPECT_EQ(oneAtATime.find("after 400"), std::string::npos) << oneAtATime;
+    EXPECT_EQ(attempt(TagReads::InFlight), oneAtATime);
+    if (kernelOffersIoUring()) {
+        EXPECT_EQ(runInChild([&] {
+                      refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
+                      return attempt(TagReads::InFlight);
+                  }),
+                  oneAtATime);
+    }
+}
+
+}  // namespace
+}  // namespace tunewright
