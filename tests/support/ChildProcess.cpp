@@ -17,6 +17,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "ProcessEnd.h"
+
 namespace tunewright::test {
 namespace {
 
@@ -95,12 +97,10 @@ ChildOutcome ChildProcess::wait(std::chrono::milliseconds timeout) {
         outcome.timedOut = true;
         ::kill(pid_, SIGKILL);
     }
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    const ProcessEnd end = waitForEnd(pid_);
     pid_ = -1;
-    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    outcome.exitCode = end.exitCode;
+    outcome.signal = end.signal;
     return outcome;
 }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ProcessEnd.h"
+
 extern char** environ;
 
 namespace tunewright::test {
@@ -99,12 +101,10 @@ ProgramOutcome RunningProgram::wait(std::chrono::milliseconds timeout) {
     }
     closeFd(outFd_);
     closeFd(errFd_);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    const ProcessEnd end = waitForEnd(pid_);
     pid_ = -1;
-    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    outcome.exitCode = end.exitCode;
+    outcome.signal = end.signal;
     return outcome;
 }
 
