@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "UringRing.h"
+#include "id3/Integers.h"
 
 namespace tunewright {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 constexpr std::size_t kPageSize = 4096;
 // The 10-byte ID3v2 header: "ID3", version, revision, flags, four syncsafe size bytes.
 constexpr std::size_t kHeaderLength = 10;
+constexpr std::size_t kSizeAt = 6;
 // At most this much of one tag is fetched ahead, as FileSource fetches at most this much at once;
 // the reader reads the rest of a larger tag from the file itself.
 constexpr std::size_t kMaxTagAhead = 4 * 1024 * 1024;
@@ -57,14 +59,6 @@ ssize_t readCached(int fd, char* buffer, std::size_t length, off_t offset) {
 
 bool needsTheRing(ssize_t result) {
     return result == -EAGAIN || result == -EOPNOTSUPP || result == -ENOSYS;
-}
-
-// The tag's size from the header, read as the reader reads it (the top bits are not masked).
-std::size_t tagSize(const char* header) {
-    const auto b = [&](int i) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(header[i]));
-    };
-    return (b(6) << 21) + (b(7) << 14) + (b(8) << 7) + b(9);
 }
 
 }  // namespace
@@ -165,7 +159,9 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, bool now)
         // values-only read does not need. A file that waits for the disk gets its whole tag
         // fetched while other files wait too. A first read that did not fill the page met the
         // end of the file.
-        const std::size_t tagEnd = kHeaderLength + std::min(tagSize(file.data_), kMaxTagAhead);
+        const std::size_t tagEnd =
+            kHeaderLength +
+            std::min<std::size_t>(id3::_getSyncSafeInt({file.data_ + kSizeAt, 4}), kMaxTagAhead);
         if (!now && tagEnd > got && got == kPageSize) readRestOfTag(file, tagEnd);
         return;
     }
