@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Reader.h"
 #include "TagSamples.h"
-#include "id3/Reader.h"
 
 namespace {
 

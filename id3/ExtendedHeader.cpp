@@ -1,7 +1,7 @@
-#include "id3/ExtendedHeader.h"
+#include "ExtendedHeader.h"
 
-#include "id3/Errors.h"
-#include "id3/Integers.h"
+#include "Errors.h"
+#include "Integers.h"
 
 namespace id3 {
 namespace {

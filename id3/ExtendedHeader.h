@@ -1,7 +1,7 @@
 // The extended header of ID3v2.3 and ID3v2.4 tags: read only to be skipped.
 #pragma once
 
-#include "id3/TagStream.h"
+#include "TagStream.h"
 
 namespace id3 {
 

@@ -1,4 +1,4 @@
-#include "id3/FileSource.h"
+#include "FileSource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "id3/Errors.h"
+#include "Errors.h"
 
 namespace id3 {
 namespace {
@@ -55,7 +55,7 @@ std::uint64_t regularFileSize(int fd, std::uint64_t start = 0) {
 
 FileSource::FileSource(const char* path) : path_(path), fd_(openForReading(path)) {}
 
-FileSource::FileSource(const char* path, FileDescriptor file, std::uint64_t start)
+FileSource::FileSource(const char* path, base::FileDescriptor file, std::uint64_t start)
     : path_(path), fd_(std::move(file)), start_(start) {}
 
 std::size_t FileSource::readInto(char* to, std::size_t count) {

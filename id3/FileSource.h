@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "id3/ByteSource.h"
-#include "id3/FileDescriptor.h"
+#include "ByteSource.h"
+#include "FileDescriptor.h"
 
 namespace id3 {
 
@@ -22,7 +22,7 @@ class FileSource : public ByteSource {
     // Reads on from `start`, the current offset of `file`, which the caller opened for reading
     // as this source opens a path; the source owns it from now on. position() counts from
     // `start`. `path` names the file in messages and outlives the source.
-    FileSource(const char* path, FileDescriptor file, std::uint64_t start);
+    FileSource(const char* path, base::FileDescriptor file, std::uint64_t start);
 
     std::size_t read(std::size_t count, std::string& out) override;
     std::size_t read(std::size_t count, char* to) override;
@@ -69,7 +69,7 @@ class FileSource : public ByteSource {
     std::size_t seekOver(std::size_t count);
 
     const char* path_;  // the caller's, for messages; outlives this source
-    FileDescriptor fd_;
+    base::FileDescriptor fd_;
     std::uint64_t start_ = 0;                // the file's offset where the source began
     std::optional<std::uint64_t> fileSize_;  // see fileSize()
     // The window: bytes read from the file, the next to deliver at begin_; before begin_ the

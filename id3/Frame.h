@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "id3/TagValue.h"
+#include "TagValue.h"
 
 namespace id3 {
 

@@ -1,12 +1,12 @@
-#include "id3/FrameLayouts.h"
+#include "FrameLayouts.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "id3/Errors.h"
-#include "id3/Integers.h"
-#include "id3/Interpret.h"
+#include "Errors.h"
+#include "Integers.h"
+#include "Interpret.h"
 
 namespace id3 {
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "id3/Frame.h"
-#include "id3/TagLimits.h"
-#include "id3/TagStream.h"
+#include "Frame.h"
+#include "TagLimits.h"
+#include "TagStream.h"
 
 namespace id3 {
 

@@ -1,8 +1,8 @@
-#include "id3/Id3v1.h"
+#include "Id3v1.h"
 
 #include <array>
 
-#include "id3/Genres.h"
+#include "Genres.h"
 
 namespace id3 {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "id3/ByteSource.h"
-#include "id3/Frame.h"
-#include "id3/Header.h"
+#include "ByteSource.h"
+#include "Frame.h"
+#include "Header.h"
 
 namespace id3 {
 

@@ -1,11 +1,11 @@
-#include "id3/Inflate.h"
+#include "Inflate.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 
-#include "id3/Errors.h"
+#include "Errors.h"
 
 namespace id3 {
 namespace {

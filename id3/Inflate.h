@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "id3/TagLimits.h"
+#include "TagLimits.h"
 
 namespace id3 {
 

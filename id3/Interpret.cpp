@@ -1,12 +1,12 @@
-#include "id3/Interpret.h"
+#include "Interpret.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "id3/Errors.h"
-#include "id3/Inflate.h"
-#include "id3/Labels.h"
-#include "id3/TextDecoding.h"
+#include "Errors.h"
+#include "Inflate.h"
+#include "Labels.h"
+#include "TextDecoding.h"
 
 namespace id3 {
 namespace {

@@ -1,8 +1,8 @@
 // Turning a frame's data into its value, as soon as the frame is read.
 #pragma once
 
-#include "id3/Frame.h"
-#include "id3/TagLimits.h"
+#include "Frame.h"
+#include "TagLimits.h"
 
 namespace id3 {
 

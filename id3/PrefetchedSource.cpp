@@ -1,4 +1,4 @@
-#include "id3/PrefetchedSource.h"
+#include "PrefetchedSource.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@ constexpr std::size_t kReadAhead = 64 * 1024;
 
 }  // namespace
 
-PrefetchedSource::PrefetchedSource(const char* path, FileDescriptor file, std::string_view prefix,
-                                   const std::array<char, 128>* last128)
+PrefetchedSource::PrefetchedSource(const char* path, base::FileDescriptor file,
+                                   std::string_view prefix, const std::array<char, 128>* last128)
     : path_(path), prefix_(prefix), file_(std::move(file)), last128_(last128) {}
 
 std::size_t PrefetchedSource::fromPrefix(std::size_t count) {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string_view>
 
-#include "id3/ByteSource.h"
-#include "id3/FileDescriptor.h"
-#include "id3/FileSource.h"
+#include "ByteSource.h"
+#include "FileDescriptor.h"
+#include "FileSource.h"
 
 namespace id3 {
 
@@ -23,7 +23,7 @@ class PrefetchedSource : public ByteSource {
     // file, open for reading with its offset at the end of `prefix`. `last128`: the file's last
     // 128 bytes when they were fetched too, else null. `path` names the file in messages and
     // outlives the source.
-    PrefetchedSource(const char* path, FileDescriptor file, std::string_view prefix,
+    PrefetchedSource(const char* path, base::FileDescriptor file, std::string_view prefix,
                      const std::array<char, 128>* last128);
 
     std::size_t read(std::size_t count, std::string& out) override;
@@ -45,9 +45,9 @@ class PrefetchedSource : public ByteSource {
 
     const char* path_;
     std::string_view prefix_;
-    std::size_t inPrefix_ = 0;  // bytes of the prefix delivered or passed over
-    std::uint64_t tagEnd_ = 0;  // where the bytes announced by a hint end; 0 before one
-    FileDescriptor file_;       // until rest_ takes it over
+    std::size_t inPrefix_ = 0;   // bytes of the prefix delivered or passed over
+    std::uint64_t tagEnd_ = 0;   // where the bytes announced by a hint end; 0 before one
+    base::FileDescriptor file_;  // until rest_ takes it over
     std::optional<FileSource> rest_;
     const std::array<char, 128>* last128_;
 };

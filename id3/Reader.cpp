@@ -1,15 +1,15 @@
-#include "id3/Reader.h"
+#include "Reader.h"
 
 #include <algorithm>
 
-#include "id3/FileSource.h"
-#include "id3/Id3v1.h"
-#include "id3/Interpret.h"
-#include "id3/Labels.h"
-#include "id3/StreamSource.h"
-#include "id3/TagLimits.h"
-#include "id3/TagStream.h"
-#include "id3/V2Header.h"
+#include "FileSource.h"
+#include "Id3v1.h"
+#include "Interpret.h"
+#include "Labels.h"
+#include "StreamSource.h"
+#include "TagLimits.h"
+#include "TagStream.h"
+#include "V2Header.h"
 
 namespace id3 {
 namespace {

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "id3/Errors.h"
-#include "id3/Frame.h"
-#include "id3/Header.h"
-#include "id3/Labels.h"
-#include "id3/TagValue.h"
+#include "Errors.h"
+#include "Frame.h"
+#include "Header.h"
+#include "Labels.h"
+#include "TagValue.h"
 
 namespace id3 {
 

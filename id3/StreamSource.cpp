@@ -1,4 +1,4 @@
-#include "id3/StreamSource.h"
+#include "StreamSource.h"
 
 #include <algorithm>
 

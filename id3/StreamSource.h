@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <istream>
 
-#include "id3/ByteSource.h"
+#include "ByteSource.h"
 
 namespace id3 {
 

@@ -1,9 +1,9 @@
-#include "id3/TagLimits.h"
+#include "TagLimits.h"
 
 #include <algorithm>
 #include <string>
 
-#include "id3/Errors.h"
+#include "Errors.h"
 
 namespace id3 {
 namespace {

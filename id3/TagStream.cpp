@@ -1,9 +1,9 @@
-#include "id3/TagStream.h"
+#include "TagStream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "id3/Errors.h"
+#include "Errors.h"
 
 namespace id3 {
 namespace {

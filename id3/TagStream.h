@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "id3/ByteSource.h"
+#include "ByteSource.h"
 
 namespace id3 {
 

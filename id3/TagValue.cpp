@@ -1,4 +1,4 @@
-#include "id3/TagValue.h"
+#include "TagValue.h"
 
 namespace id3 {
 

@@ -1,9 +1,9 @@
-#include "id3/TextDecoding.h"
+#include "TextDecoding.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "id3/Errors.h"
+#include "Errors.h"
 
 namespace id3 {
 namespace {

@@ -1,8 +1,8 @@
-#include "id3/V2Header.h"
+#include "V2Header.h"
 
-#include "id3/Errors.h"
-#include "id3/ExtendedHeader.h"
-#include "id3/Integers.h"
+#include "Errors.h"
+#include "ExtendedHeader.h"
+#include "Integers.h"
 
 namespace id3 {
 namespace {

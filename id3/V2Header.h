@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "id3/FrameLayouts.h"
-#include "id3/Header.h"
-#include "id3/TagStream.h"
+#include "FrameLayouts.h"
+#include "Header.h"
+#include "TagStream.h"
 
 namespace id3 {
 

@@ -1,4 +1,4 @@
-#include "tools/FdOutput.h"
+#include "FdOutput.h"
 
 #include <unistd.h>
 

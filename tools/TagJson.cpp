@@ -1,11 +1,11 @@
-#include "tools/TagJson.h"
+#include "TagJson.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-#include "id3/Labels.h"
+#include "Labels.h"
 
 namespace tagdump {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "id3/Errors.h"
-#include "id3/Reader.h"
+#include "Errors.h"
+#include "Reader.h"
 
 namespace tagdump {
 

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "tools/FdOutput.h"
-#include "tools/TagJson.h"
+#include "FdOutput.h"
+#include "TagJson.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "FilterStep.h"
 #include "SettingsBuilder.h"
 #include "TagBytes.h"
+#include "TagLimits.h"
 #include "TempDir.h"
-#include "id3/TagLimits.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "ChildProcess.h"
 #include "DirectoryWalk.h"
 #include "EveryKindOfFile.h"
+#include "PrefetchedSource.h"
+#include "Reader.h"
 #include "Readings.h"
 #include "TagPrefetch.h"
 #include "TempDir.h"
 #include "UringRing.h"
-#include "id3/PrefetchedSource.h"
-#include "id3/Reader.h"
 
 namespace tunewright {
 namespace {

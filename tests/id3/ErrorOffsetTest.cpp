@@ -4,10 +4,10 @@
 
 #include <sstream>
 
+#include "Errors.h"
 #include "Readings.h"
 #include "TagBytes.h"
 #include "TempDir.h"
-#include "id3/Errors.h"
 
 using namespace tunewright::test;
 

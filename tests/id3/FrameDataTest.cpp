@@ -2,12 +2,12 @@
 // tag, exactly as a full reader does; it only leaves out the data of frames that give no value.
 #include <gtest/gtest.h>
 
+#include "Labels.h"
 #include "Readings.h"
 #include "SameAnswers.h"
 #include "TagBytes.h"
+#include "TagLimits.h"
 #include "TempDir.h"
-#include "id3/Labels.h"
-#include "id3/TagLimits.h"
 
 using namespace tunewright::test;
 

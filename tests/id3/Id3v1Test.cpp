@@ -1,9 +1,9 @@
 // ID3v1 and ID3v1.1 tags in the last 128 bytes, read into pseudo-frames.
 #include <gtest/gtest.h>
 
+#include "Genres.h"
 #include "Readings.h"
 #include "TagBytes.h"
-#include "id3/Genres.h"
 
 using namespace tunewright::test;
 

@@ -3,7 +3,7 @@
 
 #include "Readings.h"
 #include "TagBytes.h"
-#include "id3/TagLimits.h"
+#include "TagLimits.h"
 
 using namespace tunewright::test;
 

@@ -1,9 +1,9 @@
 // getValue by frame id and by label, with the label fall-through; getRawData.
 #include <gtest/gtest.h>
 
+#include "Labels.h"
 #include "Readings.h"
 #include "TagBytes.h"
-#include "id3/Labels.h"
 
 using namespace tunewright::test;
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Reader.h"
 #include "Readings.h"
 #include "SameAnswers.h"
-#include "id3/Reader.h"
 
 namespace {
 

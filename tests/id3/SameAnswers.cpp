@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Labels.h"
 #include "Readings.h"
-#include "id3/Labels.h"
 
 namespace tunewright::test {
 namespace {

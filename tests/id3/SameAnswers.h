@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "id3/Reader.h"
+#include "Reader.h"
 
 namespace tunewright::test {
 

@@ -10,10 +10,10 @@
 #include <set>
 #include <sstream>
 
+#include "PrefetchedSource.h"
 #include "Readings.h"
 #include "TagBytes.h"
 #include "TempDir.h"
-#include "id3/PrefetchedSource.h"
 
 using namespace tunewright::test;
 
@@ -44,7 +44,7 @@ testing::AssertionResult sameOutcome(const std::string& got, const std::string& 
 // 128 bytes fetched ahead too or not.
 std::string readPrefetched(const TempFile& file, const std::string& data, std::size_t split,
                            bool withLast128, id3::FrameData frameData) {
-    id3::FileDescriptor fd(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
+    base::FileDescriptor fd(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
     EXPECT_TRUE(fd);
     EXPECT_EQ(::lseek(fd.get(), static_cast<off_t>(split), SEEK_SET), static_cast<off_t>(split));
     std::array<char, 128> last128{};
@@ -157,7 +157,7 @@ TEST(Source, PrefetchedSourceMovesAcrossTheEndOfThePrefix) {
     const TempFile file(data);
     for (std::size_t split = 0; split <= data.size(); ++split) {
         SCOPED_TRACE("split " + std::to_string(split));
-        id3::FileDescriptor fd(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
+        base::FileDescriptor fd(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
         ::lseek(fd.get(), static_cast<off_t>(split), SEEK_SET);
         id3::PrefetchedSource source(file.path().c_str(), std::move(fd),
                                      std::string_view(data).substr(0, split), nullptr);
@@ -183,7 +183,7 @@ TEST(Source, PrefetchedSourceClosesItsFile) {
     const TempFile bad(header(3, 0, 0, 100) + "TIT2");
     const std::size_t before = openDescriptors();
     for (const TempFile* file : {&good, &bad}) {
-        id3::FileDescriptor fd(::open(file->path().c_str(), O_RDONLY | O_CLOEXEC));
+        base::FileDescriptor fd(::open(file->path().c_str(), O_RDONLY | O_CLOEXEC));
         try {
             id3::PrefetchedSource source(file->path().c_str(), std::move(fd), {}, nullptr);
             id3::Reader reader(source);

@@ -12,9 +12,9 @@
 #include "CostProbes.h"
 #include "Readings.h"
 #include "StressTags.h"
+#include "TagJson.h"
+#include "TagLimits.h"
 #include "TempDir.h"
-#include "id3/TagLimits.h"
-#include "tools/TagJson.h"
 
 using namespace tunewright::test;
 

@@ -8,8 +8,8 @@
 
 #include "Readings.h"
 #include "TagBytes.h"
+#include "TagJson.h"
 #include "TempDir.h"
-#include "tools/TagJson.h"
 
 using namespace tunewright::test;
 using Json = nlohmann::ordered_json;

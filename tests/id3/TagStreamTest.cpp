@@ -4,11 +4,11 @@
 #include <random>
 #include <sstream>
 
+#include "Errors.h"
 #include "Readings.h"
+#include "StreamSource.h"
 #include "TagBytes.h"
-#include "id3/Errors.h"
-#include "id3/StreamSource.h"
-#include "id3/TagStream.h"
+#include "TagStream.h"
 
 using tunewright::test::bytes;
 

@@ -41,7 +41,7 @@ install_tree() {
 
 # Index of the ICO frame of the given size.
 ico_frame() {
-    identify -format '%w %p\n' "$source/app/audio-x-generic.ico" | awk -v s="$1" '$1 == s { print $2 }'
+    identify -format '%w %p\n' "$source/gui/audio-x-generic.ico" | awk -v s="$1" '$1 == s { print $2 }'
 }
 
 # A gzip file as Debian wants it: without a file name or time stamp, so that it builds
@@ -102,7 +102,7 @@ check_tree() {
     fi
     [ "$("$root/bin/tunewright-cli" --version)" = "tunewright-cli $version" ] ||
         fail "$prefix: bin/tunewright-cli --version: $("$root/bin/tunewright-cli" --version)"
-    cmp -s "$source/app/audio-x-generic.ico" "$root/share/tunewright/audio-x-generic.ico" ||
+    cmp -s "$source/gui/audio-x-generic.ico" "$root/share/tunewright/audio-x-generic.ico" ||
         fail "$prefix: share/tunewright/audio-x-generic.ico is not the program's icon"
 
     local copyright=$root/share/doc/tunewright/copyright
@@ -148,7 +148,7 @@ check_tree() {
         # The menu icons show the same picture as the window icon, where the ICO has that size.
         frame=$(ico_frame "$size")
         if [ -n "$frame" ] && ! compare -metric AE -fuzz 2% \
-            "$source/app/audio-x-generic.ico[$frame]" "$png" null: 2>/dev/null; then
+            "$source/gui/audio-x-generic.ico[$frame]" "$png" null: 2>/dev/null; then
             fail "$prefix: the ${size} px menu icon differs from the ICO's ${size} px image"
         fi
     done

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "id3/Labels.h"
+#include "Labels.h"
 
 namespace tunewright::test {
 namespace {

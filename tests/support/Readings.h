@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "id3/Errors.h"
-#include "id3/Reader.h"
+#include "Errors.h"
+#include "Reader.h"
 
 namespace tunewright::test {
 

@@ -117,7 +117,7 @@ bool DirectoryWalk::listDirectory(FileVisitor& visitor, int at, const char* name
         levels_.push_back({directoryPathLength, namesBegin, namesBegin, names_.size(),
                            holdDirectories_ && levels_.size() < kOpenLevels
                                ? listing_.release()
-                               : id3::FileDescriptor()});
+                               : base::FileDescriptor()});
     }
     listing_.close();
     return true;

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include "Integers.h"
 #include "UringRing.h"
-#include "id3/Integers.h"
 
 namespace tunewright {
 namespace {
@@ -63,7 +63,7 @@ bool needsTheRing(ssize_t result) {
 
 }  // namespace
 
-id3::FileDescriptor FetchedFile::releaseDescriptor() {
+base::FileDescriptor FetchedFile::releaseDescriptor() {
     released_ = true;
     return std::move(file_);
 }
@@ -133,7 +133,7 @@ void TagPrefetch::openFailed(int error) {
 }
 
 void TagPrefetch::opened(FetchedFile& file, int fd, bool now) {
-    file.file_ = id3::FileDescriptor(fd);
+    file.file_ = base::FileDescriptor(fd);
     // Only the tag is read: keep the kernel from reading ahead into the audio. Advised before
     // the first read, since a read that misses the cache starts the read-ahead.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 
-#include "id3/PrefetchedSource.h"
+#include "PrefetchedSource.h"
 
 namespace tunewright {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "id3/FileDescriptor.h"
+#include "FileDescriptor.h"
 
 namespace tunewright {
 
@@ -44,9 +44,9 @@ class TemporaryFile {
 
     // The folder, held open: every step names the file relative to it, so that a folder path
     // near the system's length limit works as well as a short one.
-    id3::FileDescriptor folder_;
+    base::FileDescriptor folder_;
     std::string name_;  // set for a named file and for an unnamed one once it was linked in
-    id3::FileDescriptor fd_;
+    base::FileDescriptor fd_;
 };
 
 // The folder that holds `path`'s last component: "." for a bare name, "/" for "/name".

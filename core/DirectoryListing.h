@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "id3/FileDescriptor.h"
+#include "FileDescriptor.h"
 
 namespace tunewright {
 
@@ -29,10 +29,10 @@ class DirectoryListing {
     int fd() const { return directory_.get(); }
     void close() { directory_.close(); }
     // Ends the listing and hands the open directory over.
-    id3::FileDescriptor release();
+    base::FileDescriptor release();
 
   private:
-    id3::FileDescriptor directory_;
+    base::FileDescriptor directory_;
     std::unique_ptr<char[]> buffer_;
     std::size_t next_ = 0;  // the next entry's offset in buffer_
     std::size_t end_ = 0;   // the end of the entries read

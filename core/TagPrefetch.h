@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "id3/FileDescriptor.h"
+#include "FileDescriptor.h"
 
 namespace tunewright {
 
@@ -36,7 +36,7 @@ class FetchedFile {
     // The file's last 128 bytes, or null where they were not fetched.
     const std::array<char, 128>* last128() const { return haveLast128_ ? &last128_ : nullptr; }
     // Hands over the open file.
-    id3::FileDescriptor releaseDescriptor();
+    base::FileDescriptor releaseDescriptor();
 
     // For the caller: files visited after this one and before the next one added, which are not
     // fetched.
@@ -49,7 +49,7 @@ class FetchedFile {
     void start(const std::string& path, char* firstPage);
 
     std::string path_;
-    id3::FileDescriptor file_;
+    base::FileDescriptor file_;
     Step step_ = Step::Ended;
     bool throughRing_ = false;  // waited for io_uring
     bool released_ = false;     // handed over to be read

@@ -57,7 +57,7 @@ TemporaryFile::TemporaryFile(const std::string& folder, Kind kind)
     : folder_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
     if (!folder_) throwErrno(errno, "open(O_DIRECTORY)");
     if (kind == Kind::UnnamedWherePossible) {
-        fd_ = id3::FileDescriptor(
+        fd_ = base::FileDescriptor(
             ::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         if (fd_) return;
         if (!unnamedFilesUnsupported(errno)) throwErrno(errno, "open(O_TMPFILE)");
@@ -72,9 +72,9 @@ TemporaryFile::~TemporaryFile() {
 void TemporaryFile::createNamed() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = randomName();
-        fd_ = id3::FileDescriptor(::openat(folder_.get(), name.c_str(),
-                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                           0666));
+        fd_ = base::FileDescriptor(::openat(folder_.get(), name.c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                            0666));
         if (fd_) {
             name_ = name;
             return;

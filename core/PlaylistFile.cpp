@@ -110,7 +110,7 @@ void PlaylistFile::openFile(const std::string& path, TemporaryFile::Kind tempora
 
 void PlaylistFile::openInPlace(const std::string& path, Way way, int flags) {
     way_ = way;
-    file_ = id3::FileDescriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags));
+    file_ = base::FileDescriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags));
     if (!file_) throwCreateError(errno);
     if (flags & O_NONBLOCK)
         ::fcntl(file_.get(), F_SETFL, ::fcntl(file_.get(), F_GETFL) & ~O_NONBLOCK);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "Reader.h"
 #include "SearchSettings.h"
 #include "TagFilter.h"
-#include "id3/Reader.h"
 
 namespace id3 {
 class ByteSource;

@@ -12,7 +12,7 @@
 #include "PrefixPattern.h"
 #include "SearchSettings.h"
 #include "TagFields.h"
-#include "id3/TagValue.h"
+#include "TagValue.h"
 
 namespace tunewright {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace id3 {
+namespace base {
 
 class FileDescriptor {
   public:
@@ -35,4 +35,4 @@ class FileDescriptor {
     int fd_ = -1;
 };
 
-}  // namespace id3
+}  // namespace base

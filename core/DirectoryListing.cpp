@@ -19,11 +19,11 @@ DirectoryListing::DirectoryListing()
 bool DirectoryListing::open(int at, const char* path) {
     next_ = end_ = 0;
     directory_ =
-        id3::FileDescriptor(::openat(at, path, O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC));
+        base::FileDescriptor(::openat(at, path, O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC));
     return static_cast<bool>(directory_);
 }
 
-id3::FileDescriptor DirectoryListing::release() {
+base::FileDescriptor DirectoryListing::release() {
     next_ = end_ = 0;
     return std::move(directory_);
 }

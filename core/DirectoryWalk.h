@@ -57,7 +57,7 @@ class DirectoryWalk {
         std::size_t namesEnd;             // offset in names_ just after this level's names
         // The listed directory, held open (but in the deepest trees) so that its subdirectories
         // are opened by name, without a lookup of the whole path each.
-        id3::FileDescriptor directory;
+        base::FileDescriptor directory;
     };
 
     // Lists the directory at path_, opened as `name` relative to `at` (AT_FDCWD: path_ itself).

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "id3/Genres.h"
+#include "Genres.h"
 
 namespace tunewright {
 namespace {

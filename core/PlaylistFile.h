@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
+#include "FileDescriptor.h"
 #include "PlaylistTarget.h"
 #include "RunErrors.h"
 #include "TemporaryFile.h"
-#include "id3/FileDescriptor.h"
 
 namespace tunewright {
 
@@ -70,7 +70,7 @@ class PlaylistFile {
     std::string finalPath_;  // what the target names once its links are followed
     bool oldPlaylistExists_ = false;
     std::optional<TemporaryFile> temporary_;  // Replace
-    id3::FileDescriptor file_;                // InPlace and Device
+    base::FileDescriptor file_;               // InPlace and Device
     int fd_ = -1;                             // the descriptor written
     bool touched_ = false;                    // something was truncated or written
     std::size_t notHandedOver_ = 0;           // bytes written since the last startWriteback

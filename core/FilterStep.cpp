@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "id3/Errors.h"
-#include "id3/Labels.h"
+#include "Errors.h"
+#include "Labels.h"
 
 namespace tunewright {
 
