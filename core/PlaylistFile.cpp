@@ -1,7 +1,6 @@
 #include "PlaylistFile.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "AudioPath.h"
+#include "WriteAll.h"
 
 namespace tunewright {
 namespace {
@@ -58,11 +58,6 @@ void keepAttributes(int fd, const struct stat& old) {
 }
 
 // Standard output may have been left non-blocking by whoever shares it.
-void waitUntilWritable(int fd) {
-    pollfd writable{fd, POLLOUT, 0};
-    ::poll(&writable, 1, -1);
-}
-
 }  // namespace
 
 PlaylistFile::PlaylistFile(const PlaylistTarget& target, TemporaryFile::Kind temporaries)
@@ -128,19 +123,8 @@ void PlaylistFile::useStandardOutput() {
 void PlaylistFile::write(std::string_view bytes) {
     if (way_ == Way::InPlace && !touched_ && ::ftruncate(fd_, 0) != 0) throwWriteError(errno);
     touched_ = true;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            startWriteback(static_cast<std::size_t>(written));
-        } else if (written == 0) {
-            throwWriteError(EIO);
-        } else if (errno == EAGAIN) {
-            waitUntilWritable(fd_);
-        } else if (errno != EINTR) {
-            throwWriteError(errno);
-        }
-    }
+    const int error = base::writeAll(fd_, bytes, [this](std::size_t n) { startWriteback(n); });
+    if (error != 0) throwWriteError(error);
 }
 
 void PlaylistFile::startWriteback(std::size_t written) {

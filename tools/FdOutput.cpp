@@ -1,8 +1,8 @@
 #include "FdOutput.h"
 
-#include <unistd.h>
+#include <string_view>
 
-#include <cerrno>
+#include "WriteAll.h"
 
 namespace tagdump {
 
@@ -15,13 +15,9 @@ FdOutput::~FdOutput() {
 }
 
 bool FdOutput::writeOut() {
-    const char* next = pbase();
-    while (error_ == 0 && next < pptr()) {
-        const ssize_t n = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error_ = errno;
-        if (n > 0) next += n;
-    }
+    if (error_ == 0)
+        error_ = base::writeAll(
+            fd_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return error_ == 0;
 }
