@@ -3,12 +3,11 @@
 // does, passing over the data of frames that give no value.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "Reader.h"
 #include "TagSamples.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -42,22 +41,10 @@ void BM_ReadId3v1(benchmark::State& state) {
 
 // The same tags through a file opened by path, as the run reads them: the system calls of
 // opening, reading and closing come on top of the parsing. The file's pages stay cached.
-class TempFile {
-  public:
-    explicit TempFile(const std::string& data)
-        : path_(std::filesystem::temp_directory_path() / "tunewright-reader-bench.mp3") {
-        std::ofstream(path_, std::ios::binary) << data;
-    }
-    ~TempFile() { std::filesystem::remove(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 void readFromFile(benchmark::State& state, const std::string& data,
                   id3::FrameData frames = id3::FrameData::All) {
-    const TempFile file(data);
+    const tunewright::test::TempFile file(data);
     for (auto _ : state) {
         const id3::Reader reader(file.path(), frames);
         benchmark::DoNotOptimize(reader.getValue("performer"));

@@ -116,7 +116,7 @@ void TagFilter::collectGenreNames(const id3::TagValue* value) {
         subjects_.clear();
     }
     for (std::u32string_view& subject : subjects_) subject = genres_.nameOf(subject);
-    if (subjects_.empty()) subjects_.push_back(GenreNames::kNone);
+    if (subjects_.empty()) subjects_.push_back(id3::GenreNames::kNone);
 }
 
 }  // namespace tunewright

@@ -71,7 +71,7 @@ class TagFilter {
     static const std::string kNoPattern;
 
     std::vector<FieldTest> tests_;  // the tested fields, in field order
-    GenreNames genres_;
+    id3::GenreNames genres_;
     MatchScratch scratch_;
     // The strings of the field being tested, as code points: views of the texts, or of byte
     // strings widened into widened_, whose buffers are reused from file to file (unless large).

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <climits>
 #include <tuple>
@@ -137,6 +138,12 @@ void storeSearchValues(MyMiniFrame& frame, const SearchValues& values) {
     std::apply([&](const auto&... strings) { frame.SetSearchValues(strings...); }, values);
 }
 
+SearchValuesSink MyMiniFrame::searchValuesSink() {
+    return [window = wxWeakRef<MyMiniFrame>(this)](const SearchValues& values) {
+        if (MyMiniFrame* main = window.get()) storeSearchValues(*main, values);
+    };
+}
+
 void MyMiniFrame::makeM3u(wxCommandEvent&) {
     if (!filename || txtDirs->GetValue().empty()) {
         return;
@@ -180,7 +187,7 @@ void MyMiniFrame::ShowAbout(wxCommandEvent&) {
 }
 
 void MyMiniFrame::ShowOptionsScreen(wxCommandEvent&) {
-    new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", *this);
+    new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", GetSearchValues(), searchValuesSink());
 }
 
 void MyMiniFrame::fbbCallback(wxCommandEvent& event) {

@@ -33,6 +33,9 @@ class MyMiniFrame : public wxMiniFrame {
                          const wxString& cArtist, const wxString& cTitle, const wxString& cYear,
                          const wxString& cGenre);
     SearchValues GetSearchValues() const;
+    // Calls SetSearchValues with the ten strings it is given, while this window is open; after
+    // it has closed, the values have nowhere to go and are dropped.
+    SearchValuesSink searchValuesSink();
 
     // The output path: absent until the file entry first reports a change.
     const std::optional<wxString>& GetFilename() const { return filename; }

@@ -9,8 +9,8 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
-#include "MyMiniFrame.h"
 #include "WindowFit.h"
 #include "WxUtf8.h"
 
@@ -41,10 +41,10 @@ const std::array<wxComboBox * OptionsFrame::*, kTagFieldCount> OptionsFrame::kCo
     &OptionsFrame::cmbComparison4, &OptionsFrame::cmbComparison5};
 
 OptionsFrame::OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& title,
-                           MyMiniFrame& mainWindow)
+                           const SearchValues& current, SearchValuesSink handBack)
     : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kFixedFrameStyle),
-      mainWindow(&mainWindow) {
-    wxPanel* panel = buildLayout(mainWindow.GetSearchValues());
+      handBack(std::move(handBack)) {
+    wxPanel* panel = buildLayout(current);
 
     Bind(wxEVT_BUTTON, &OptionsFrame::OnOK, this, ID_OPTIONS_OK);
     Bind(wxEVT_BUTTON, &OptionsFrame::OnClose, this, ID_OPTIONS_CANCEL);
@@ -101,14 +101,12 @@ wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
 }
 
 void OptionsFrame::OnOK(wxCommandEvent&) {
-    if (MyMiniFrame* main = mainWindow.get()) {
-        SearchValues values;
-        for (const TagFieldInfo& field : kTagFields) {
-            patternOf(values, field.field) = patternBox(field.field)->GetValue();
-            comparisonOf(values, field.field) = comparisonBox(field.field)->GetValue();
-        }
-        storeSearchValues(*main, values);
+    SearchValues values;
+    for (const TagFieldInfo& field : kTagFields) {
+        patternOf(values, field.field) = patternBox(field.field)->GetValue();
+        comparisonOf(values, field.field) = comparisonBox(field.field)->GetValue();
     }
+    handBack(values);
     Close(true);
 }
 

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <wx/minifram.h>
-#include <wx/weakref.h>
 
 #include <array>
 
 #include "SearchValues.h"
 
-class MyMiniFrame;
 class wxComboBox;
 class wxPanel;
 class wxTextCtrl;
@@ -23,8 +21,10 @@ enum OptionsWindowId : int {
 
 class OptionsFrame : public wxMiniFrame {
   public:
-    // Builds the window from the main window's current values and shows it.
-    OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& title, MyMiniFrame& mainWindow);
+    // Builds the window from the ten current values and shows it; "OK" hands the edited ten to
+    // `handBack`.
+    OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                 const SearchValues& current, SearchValuesSink handBack);
 
   private:
     wxPanel* buildLayout(const SearchValues& values);
@@ -32,8 +32,7 @@ class OptionsFrame : public wxMiniFrame {
     void OnOK(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
 
-    // The main window can close while this one stays open; its values then have nowhere to go.
-    wxWeakRef<MyMiniFrame> mainWindow;
+    SearchValuesSink handBack;
 
     wxTextCtrl* txtAlbum = nullptr;
     wxTextCtrl* txtArtist = nullptr;

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <array>
+#include <functional>
 
 #include "SearchSettings.h"
 #include "TagFields.h"
@@ -24,6 +25,9 @@ inline wxString& comparisonOf(SearchValues& values, tunewright::TagField field) 
 inline const wxString& comparisonOf(const SearchValues& values, tunewright::TagField field) {
     return values[tunewright::kTagFieldCount + tunewright::index(field)];
 }
+
+// Where the options window's "OK" hands the ten strings: the main window's SetSearchValues.
+using SearchValuesSink = std::function<void(const SearchValues&)>;
 
 // The values as the core takes them, and back (UTF-8).
 tunewright::SearchSettings toSearchSettings(const SearchValues& values);

@@ -1,4 +1,6 @@
-// Where the tag reader's bytes come from: a file opened by path, or a caller's stream.
+// Where the tag reader's bytes come from: a file opened by path (FileSource), a caller's stream
+// (StreamSource), or a file's first bytes fetched ahead by the caller, read on from the open file
+// past them (PrefetchedSource).
 #pragma once
 
 #include <array>

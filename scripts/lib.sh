@@ -15,7 +15,7 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev libseccomp-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
-    desktop-file-utils man-db clang-format
+    desktop-file-utils man-db clang-format bash-completion
 )
 
 as_root() {

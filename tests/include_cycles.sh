@@ -30,7 +30,6 @@ edges() {
                 while read -r include; do
                     target="$(module_of "$(basename "${include%.*}")")"
                     [ -n "$target" ] && [ "$target" != "$module" ] || continue
-                    [ "$module $target" != "gui/OptionsFrame gui/MyMiniFrame" ] || continue
                     echo "$module $target"
                 done
         done

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "GenreNames.h"
 #include "Labels.h"
 
 namespace tagdump {
@@ -108,6 +110,8 @@ void writeText(std::ostream& out, std::u32string_view text) {
     buffer.text() += "\"}";
 }
 
+// The bytes in hex, then read as ISO-8859-1 (each byte the code point of its value): the text
+// that the tag filter matches for a byte string.
 void writeBytes(std::ostream& out, std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
     PieceBuffer buffer(out);
@@ -116,6 +120,11 @@ void writeBytes(std::ostream& out, std::string_view bytes) {
         const auto v = static_cast<unsigned char>(b);
         buffer.text() += kDigits[v >> 4];
         buffer.text() += kDigits[v & 0xF];
+        buffer.flushIfFull();
+    }
+    buffer.text() += "\",\"latin1\":\"";
+    for (const char b : bytes) {
+        appendEscaped(buffer.text(), static_cast<unsigned char>(b));
         buffer.flushIfFull();
     }
     buffer.text() += "\"}";
@@ -134,6 +143,36 @@ void writeFrame(std::ostream& out, const id3::Frame& frame) {
     out << ",\"value\":";
     writeValue(out, frame.value ? &*frame.value : nullptr);
     out << ",\"raw_len\":" << frame.rawData.size() << '}';
+}
+
+// The genre names that the tag filter's genre test matches for the "genre" label's value: one
+// per string of it, each "(n)" reference as the genre it names, "None" when there is no value.
+void writeTestedGenres(std::ostream& out, const id3::TagValue* value) {
+    static const id3::GenreNames genres;
+    std::vector<std::u32string> names;
+    std::u32string scratch;
+    const auto addName = [&](const id3::TagString& s) {
+        names.emplace_back(genres.nameOf(id3::codePoints(s, scratch)));
+    };
+    if (const auto* list = value ? std::get_if<id3::TagList>(value) : nullptr) {
+        for (const id3::TagString& s : *list) addName(s);
+    } else if (const auto* text = value ? std::get_if<id3::Text>(value) : nullptr) {
+        addName(*text);
+    } else if (value) {
+        addName(std::get<id3::Bytes>(*value));
+    }
+    if (names.empty()) names.emplace_back(id3::GenreNames::kNone);
+
+    PieceBuffer buffer(out);
+    buffer.text() += '[';
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) buffer.text() += ',';
+        buffer.text() += '"';
+        for (const char32_t c : names[i]) appendEscaped(buffer.text(), c);
+        buffer.text() += '"';
+        buffer.flushIfFull();
+    }
+    buffer.text() += ']';
 }
 
 void writeVersion(std::ostream& out, const std::optional<id3::Header>& header) {
@@ -182,7 +221,9 @@ void writeReader(std::ostream& out, const std::filesystem::path& path, const id3
         out << ':';
         writeValue(out, reader.findValue(mapping.label));
     }
-    out << "}}";
+    out << "},\"genre_as_tested\":";
+    writeTestedGenres(out, reader.findValue("genre"));
+    out << '}';
 }
 
 void writeError(std::ostream& out, const std::filesystem::path& path, const id3::Error& error) {

@@ -10,11 +10,13 @@
 
 namespace tagdump {
 
-// null, {"text": S}, {"bytes": "<lower-case hex>"} or {"list": [...]}.
+// null, {"text": S}, {"bytes": "<lower-case hex>", "latin1": S} or {"list": [...]}; S is UTF-8,
+// and "latin1" the bytes read as ISO-8859-1.
 void writeValue(std::ostream& out, const id3::TagValue* value);
 
-// {"path": P, "version": [major, revision] or null, "frames": [...], "labels": {...}}, each frame
-// as {"id": I, "value": V, "raw_len": N}.
+// {"path": P, "version": [major, revision] or null, "frames": [...], "labels": {...},
+//  "genre_as_tested": [...]}, each frame as {"id": I, "value": V, "raw_len": N}; the last holds
+// the genre names the tag filter tests.
 void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader);
 
 // {"path": P, "error": {"kind": K, "message": M, "offset": N}} for an id3::Error, N being the

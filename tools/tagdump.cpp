@@ -9,6 +9,7 @@
 
 #include "FdOutput.h"
 #include "TagJson.h"
+#include "Version.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kProgram = "tunewright-tagdump";
 
 void printUsage(std::ostream& out) {
-    out << "usage: " << kProgram
-        << " [--] FILE...\n"
+    out << "usage: " << kProgram << " [--] FILE...\n"
+        << "       " << kProgram
+        << " -h | --help | --version\n"
            "Prints one line of JSON per FILE: its ID3 tag, or why it could not be read.\n"
            "\n"
            "Exit status:\n"
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
     int first = 1;
     if (argc > 1 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
         printUsage(std::cout);
+        return kDone;
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "--version") {
+        std::cout << kProgram << ' ' << tunewright::kVersion << '\n';
         return kDone;
     }
     if (argc > 1 && std::string_view(argv[1]) == "--")

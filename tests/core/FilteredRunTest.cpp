@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PlaylistRun.h"
+#include "SampleLibrary.h"
 #include "SettingsBuilder.h"
 #include "TagBytes.h"
 #include "TempDir.h"
@@ -25,30 +26,10 @@ class CountingProgress : public RunProgress {
     int visits = 0;
 };
 
-// A library with every kind of tag the filter meets; each test runs with the tags read both ways.
+// The sample library; each test runs with the tags read both ways.
 class FilteredRun : public ::testing::TestWithParam<TagReads> {
   protected:
-    FilteredRun() {
-        tree.file("music/queen.mp3",
-                  tag(3, 0,
-                      frame3("TPE1", text(0, "Queen")) + frame3("TYER", text(0, "1975")) +
-                          frame3("TCON", text(0, "(17)"))) +
-                      audio(300));
-        tree.file("music/wings.mp3",
-                  tag(3, 0, frame3("TPE1", text(3, "Wings")) + frame3("TYER", text(0, "1980"))) +
-                      audio(300));
-        tree.file("music/v1/queen-v1.mp3",
-                  audio(300) + v1({"Song", "QUEEN", "Album", "1977", "", 13}));
-        tree.file("music/both.mp3",
-                  tag(3, 0, frame3("TPE1", text(0, std::string("Abba\0Queen", 10)))) + audio(300));
-        tree.file("music/untagged.mp3", audio(300));
-        tree.file("music/queen-notes.txt", tag(3, 0, frame3("TPE1", text(0, "Queen"))));
-        // Tags that cannot be read: text that is not UTF-8, a tag longer than its file, a link
-        // to nothing.
-        tree.file("music/bad/not-utf8.mp3", tag(3, 0, frame3("TPE1", text(3, "Queen\xff"))));
-        tree.file("music/bad/short.mp3", tag(3, 0, frame3("TPE1", text(0, "Queen"))).substr(0, 14));
-        tree.link("music/bad/dangling.mp3", "nowhere");
-    }
+    FilteredRun() { writeSampleLibrary(tree, "music"); }
 
     // The lines of the playlist, sorted: these tests care which files pass, not the walk order.
     Lines runWith(const SearchSettings& search, RunSummary* summary = nullptr) {

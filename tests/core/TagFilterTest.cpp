@@ -7,19 +7,16 @@
 #include "RunErrors.h"
 #include "SettingsBuilder.h"
 #include "TagFilter.h"
+#include "TagValues.h"
 
 namespace tunewright {
 namespace {
 
 using enum TagField;
+using test::B;
 using test::settings;
+using test::T;
 
-id3::TagValue text(std::u32string s) {
-    return id3::Text{std::move(s)};
-}
-id3::TagValue bytes(std::string s) {
-    return id3::Bytes{std::move(s)};
-}
 id3::TagValue list(id3::TagList l) {
     return l;
 }
@@ -42,72 +39,68 @@ const Id3Values kNoTag{};
 TEST(CompID3, FollowsThePassRules) {
     const CompCase cases[] = {
         // Prefix match, ASCII case ignored.
-        {"beat/Beatles", settings({{Artist, "Equals", "beat"}}),
-         values({{Artist, text(U"Beatles")}}), true},
-        {"beat/BEATLES", settings({{Artist, "Equals", "beat"}}),
-         values({{Artist, text(U"BEATLES")}}), true},
+        {"beat/Beatles", settings({{Artist, "Equals", "beat"}}), values({{Artist, T(U"Beatles")}}),
+         true},
+        {"beat/BEATLES", settings({{Artist, "Equals", "beat"}}), values({{Artist, T(U"BEATLES")}}),
+         true},
         {"beat/The Beatles", settings({{Artist, "Equals", "beat"}}),
-         values({{Artist, text(U"The Beatles")}}), false},
-        {"year 19/1975", settings({{Year, "Equals", "19"}}), values({{Year, text(U"1975")}}), true},
-        {"year 19/2019", settings({{Year, "Equals", "19"}}), values({{Year, text(U"2019")}}),
-         false},
+         values({{Artist, T(U"The Beatles")}}), false},
+        {"year 19/1975", settings({{Year, "Equals", "19"}}), values({{Year, T(U"1975")}}), true},
+        {"year 19/2019", settings({{Year, "Equals", "19"}}), values({{Year, T(U"2019")}}), false},
         // Absent values fail every test but genre's.
-        {"absent artist", settings({{Artist, "Equals", "beat"}}), values({{Title, text(U"beat")}}),
+        {"absent artist", settings({{Artist, "Equals", "beat"}}), values({{Title, T(U"beat")}}),
          false},
         {"absent artist, Is Not", settings({{Artist, "Is Not", "x"}}), kNoTag, false},
         // The empty pattern matches every text.
-        {"Equals '' present", settings({{Album, "Equals", ""}}), values({{Album, text(U"A")}}),
-         true},
+        {"Equals '' present", settings({{Album, "Equals", ""}}), values({{Album, T(U"A")}}), true},
         {"Equals '' absent", settings({{Album, "Equals", ""}}), kNoTag, false},
         {"Equals '' genre absent", settings({{Genre, "Equals", ""}}), kNoTag, true},
-        {"Is Not '' present", settings({{Title, "Is Not", ""}}), values({{Title, text(U"T")}}),
-         false},
+        {"Is Not '' present", settings({{Title, "Is Not", ""}}), values({{Title, T(U"T")}}), false},
         {"Is Not '' genre absent", settings({{Genre, "Is Not", ""}}), kNoTag, false},
         // "Is Not" with several patterns refuses only a value matching all of them.
         {"Is Not Abba;Queen/Abba", settings({{Artist, "Is Not", "Abba;Queen"}}),
-         values({{Artist, text(U"Abba")}}), true},
+         values({{Artist, T(U"Abba")}}), true},
         {"Is Not Abba;Queen/Queen", settings({{Artist, "Is Not", "Abba;Queen"}}),
-         values({{Artist, text(U"Queen")}}), true},
+         values({{Artist, T(U"Queen")}}), true},
         {"Is Not Q;Queen/Queen", settings({{Artist, "Is Not", "Q;Queen"}}),
-         values({{Artist, text(U"Queen")}}), false},
+         values({{Artist, T(U"Queen")}}), false},
         {"Is Not Q;Queen/Wings", settings({{Artist, "Is Not", "Q;Queen"}}),
-         values({{Artist, text(U"Wings")}}), true},
-        {"Equals a;;b/zz", settings({{Artist, "Equals", "a;;b"}}), values({{Artist, text(U"zz")}}),
+         values({{Artist, T(U"Wings")}}), true},
+        {"Equals a;;b/zz", settings({{Artist, "Equals", "a;;b"}}), values({{Artist, T(U"zz")}}),
          true},  // through the empty middle pattern
         // One passing test of any field is enough.
         {"OR: Queen 1980", settings({{Artist, "Equals", "Queen"}, {Year, "Equals", "197"}}),
-         values({{Artist, text(U"Queen")}, {Year, text(U"1980")}}), true},
+         values({{Artist, T(U"Queen")}, {Year, T(U"1980")}}), true},
         {"OR: Wings 1975", settings({{Artist, "Equals", "Queen"}, {Year, "Equals", "197"}}),
-         values({{Artist, text(U"Wings")}, {Year, text(U"1975")}}), true},
+         values({{Artist, T(U"Wings")}, {Year, T(U"1975")}}), true},
         {"OR: Wings 1980", settings({{Artist, "Equals", "Queen"}, {Year, "Equals", "197"}}),
-         values({{Artist, text(U"Wings")}, {Year, text(U"1980")}}), false},
+         values({{Artist, T(U"Wings")}, {Year, T(U"1980")}}), false},
         // Each field reads its own value.
         {"album", settings({{Album, "Equals", "x"}}),
-         values({{Artist, text(U"x")}, {Title, text(U"x")}, {Year, text(U"x")}}), false},
-        {"title", settings({{Title, "Equals", "x"}}), values({{Title, text(U"x")}}), true},
+         values({{Artist, T(U"x")}, {Title, T(U"x")}, {Year, T(U"x")}}), false},
+        {"title", settings({{Title, "Equals", "x"}}), values({{Title, T(U"x")}}), true},
         // Genre names.
-        {"(17) is Rock", settings({{Genre, "Equals", "rock$"}}), values({{Genre, text(U"(17)")}}),
+        {"(17) is Rock", settings({{Genre, "Equals", "rock$"}}), values({{Genre, T(U"(17)")}}),
          true},
         {"(17)Rock is None", settings({{Genre, "Equals", "None$"}}),
-         values({{Genre, text(U"(17)Rock")}}), true},
+         values({{Genre, T(U"(17)Rock")}}), true},
         {"(4)(9) is Gothic", settings({{Genre, "Equals", "Gothic$"}}),
-         values({{Genre, text(U"(4)(9)")}}), true},
-        {"(200) is None", settings({{Genre, "Equals", "None$"}}), values({{Genre, text(U"(200)")}}),
+         values({{Genre, T(U"(4)(9)")}}), true},
+        {"(200) is None", settings({{Genre, "Equals", "None$"}}), values({{Genre, T(U"(200)")}}),
          true},
-        {"Rock stays", settings({{Genre, "Equals", "Rock$"}}), values({{Genre, text(U"Rock")}}),
-         true},
-        {"17 stays", settings({{Genre, "Equals", "17$"}}), values({{Genre, text(U"17")}}), true},
-        {"17 is not Rock", settings({{Genre, "Equals", "Rock"}}), values({{Genre, text(U"17")}}),
+        {"Rock stays", settings({{Genre, "Equals", "Rock$"}}), values({{Genre, T(U"Rock")}}), true},
+        {"17 stays", settings({{Genre, "Equals", "17$"}}), values({{Genre, T(U"17")}}), true},
+        {"17 is not Rock", settings({{Genre, "Equals", "Rock"}}), values({{Genre, T(U"17")}}),
          false},
-        {"Is Not Rock/(17)", settings({{Genre, "Is Not", "Rock"}}),
-         values({{Genre, text(U"(17)")}}), false},
+        {"Is Not Rock/(17)", settings({{Genre, "Is Not", "Rock"}}), values({{Genre, T(U"(17)")}}),
+         false},
         {"Is Not Rock/absent", settings({{Genre, "Is Not", "Rock"}}), kNoTag, true},
         {"Equals none/absent", settings({{Genre, "Equals", "none"}}), kNoTag, true},
-        {"ID3v1 genre bytes", settings({{Genre, "Equals", "Rock"}}),
-         values({{Genre, bytes("Rock")}}), true},
+        {"ID3v1 genre bytes", settings({{Genre, "Equals", "Rock"}}), values({{Genre, B("Rock")}}),
+         true},
         // A comparison other than "Equals" and "Is Not" passes whenever the value is present.
         {"'equals' present", settings({{Artist, "equals", "nothing like it"}}),
-         values({{Artist, text(U"Queen")}}), true},
+         values({{Artist, T(U"Queen")}}), true},
         {"'equals' absent", settings({{Artist, "equals", "Queen"}}), kNoTag, false},
         {"'equals' genre absent", settings({{Genre, "equals", "x"}}), kNoTag, true},
         // No tag at all: only a genre test can pass.
@@ -120,12 +113,11 @@ TEST(CompID3, FollowsThePassRules) {
         {"no tag, genre", settings({{Artist, "Equals", ""}, {Genre, "Equals", "None"}}), kNoTag,
          true},
         // ASCII letters only ignore case; byte strings are ISO-8859-1.
-        {"é/É", settings({{Title, "Equals", "é"}}), values({{Title, text(U"É")}}), false},
-        {"É/É", settings({{Title, "Equals", "É"}}), values({{Title, text(U"Éire")}}), true},
-        {"é/byte E9", settings({{Title, "Equals", "é"}}), values({{Title, bytes("\xe9t\xe9")}}),
-         true},
-        {"É/byte E9", settings({{Title, "Equals", "É"}}), values({{Title, bytes("\xe9")}}), false},
-        {"beat/bytes", settings({{Artist, "Equals", "beat"}}), values({{Artist, bytes("BEATLES")}}),
+        {"é/É", settings({{Title, "Equals", "é"}}), values({{Title, T(U"É")}}), false},
+        {"É/É", settings({{Title, "Equals", "É"}}), values({{Title, T(U"Éire")}}), true},
+        {"é/byte E9", settings({{Title, "Equals", "é"}}), values({{Title, B("\xe9t\xe9")}}), true},
+        {"É/byte E9", settings({{Title, "Equals", "É"}}), values({{Title, B("\xe9")}}), false},
+        {"beat/bytes", settings({{Artist, "Equals", "beat"}}), values({{Artist, B("BEATLES")}}),
          true},
         // A list matches when any of its strings does.
         {"list Equals", settings({{Artist, "Equals", "queen"}}),
@@ -154,10 +146,10 @@ TEST(CompID3, KeepsNoStateFromOneFileToTheNext) {
     TagFilter filter(settings({{Artist, "Equals", "b"}, {Genre, "Is Not", "Rock"}}));
     const Id3Values files[] = {
         values({{Artist, list({id3::Bytes{"xa"}, id3::Bytes{"xb"}, id3::Bytes{"b"}})},
-                {Genre, text(U"(17)")}}),
-        values({{Artist, bytes("a")}, {Genre, text(U"(17)")}}),
-        values({{Artist, text(U"a")}, {Genre, list({id3::Bytes{"(17)"}, id3::Bytes{"Pop"}})}}),
-        values({{Artist, list({id3::Bytes{"x"}, id3::Bytes{"y"}})}, {Genre, bytes("Rock")}}),
+                {Genre, T(U"(17)")}}),
+        values({{Artist, B("a")}, {Genre, T(U"(17)")}}),
+        values({{Artist, T(U"a")}, {Genre, list({id3::Bytes{"(17)"}, id3::Bytes{"Pop"}})}}),
+        values({{Artist, list({id3::Bytes{"x"}, id3::Bytes{"y"}})}, {Genre, B("Rock")}}),
     };
     const bool expected[] = {true, false, false, false};
     for (int round = 0; round < 2; ++round)
@@ -166,12 +158,12 @@ TEST(CompID3, KeepsNoStateFromOneFileToTheNext) {
 }
 
 TEST(CompID3, AMatchThatGivesUpPassesNoTestAndIsReported) {
-    const id3::TagValue longRun = text(std::u32string(5000, U'a'));
+    const id3::TagValue longRun = T(std::u32string(5000, U'a'));
     {
         TagFilter filter(settings({{Artist, "Equals", "(a+)+b"}}));
         EXPECT_FALSE(filter.CompID3(values({{Artist, longRun}})));
         EXPECT_EQ(filter.undecidedPattern(), "Artist pattern '(a+)+b'");
-        EXPECT_TRUE(filter.CompID3(values({{Artist, text(U"aab")}})));
+        EXPECT_TRUE(filter.CompID3(values({{Artist, T(U"aab")}})));
         EXPECT_EQ(filter.undecidedPattern(), "");
     }
     {
@@ -188,7 +180,7 @@ TEST(CompID3, AMatchThatGivesUpPassesNoTestAndIsReported) {
     {
         // Another passing test still admits the file.
         TagFilter filter(settings({{Artist, "Equals", "(a+)+b"}, {Year, "Equals", "19"}}));
-        EXPECT_TRUE(filter.CompID3(values({{Artist, longRun}, {Year, text(U"1999")}})));
+        EXPECT_TRUE(filter.CompID3(values({{Artist, longRun}, {Year, T(U"1999")}})));
     }
 }
 

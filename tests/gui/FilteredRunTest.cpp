@@ -1,5 +1,5 @@
-// Tag tests set in the options window with real input, then a run from the main window over a
-// small tagged library.
+// Tag tests set in the options window with real input, then a run from the main window over the
+// sample library.
 #include <gtest/gtest.h>
 #include <wx/statusbr.h>
 
@@ -9,7 +9,7 @@
 
 #include "AppDriver.h"
 #include "GuiTestApp.h"
-#include "TagBytes.h"
+#include "SampleLibrary.h"
 #include "TempDir.h"
 
 namespace {
@@ -29,19 +29,7 @@ std::multiset<std::string> linesOf(const std::string& playlist) {
 class FilteredRunTest : public testing::Test {
   protected:
     void SetUp() override {
-        library.file("music/queen.mp3",
-                     tag(3, 0,
-                         frame3("TPE1", text(0, "Queen")) + frame3("TYER", text(0, "1975")) +
-                             frame3("TCON", text(0, "(17)"))) +
-                         audio(64));
-        library.file("music/wings.mp3",
-                     tag(3, 0, frame3("TPE1", text(0, "Wings")) + frame3("TYER", text(0, "1973"))) +
-                         audio(64));
-        library.file("music/abba.mp3",
-                     tag(3, 0, frame3("TPE1", text(0, "ABBA")) + frame3("TYER", text(0, "1976"))) +
-                         audio(64));
-        library.file("music/untagged.mp3", audio(64));
-        library.file("music/cover.jpg", "not audio");
+        writeSampleLibrary(library, "music");
 
         main = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright");
         ASSERT_TRUE(activate(*main));
@@ -84,30 +72,36 @@ class FilteredRunTest : public testing::Test {
 
 TEST_F(FilteredRunTest, ArtistTestKeepsMatchingFilesAndEmptyComparisonTurnsItOff) {
     setTest(TagField::Artist, "Queen;wings", "Equals");
-    EXPECT_EQ(run(), "Wrote file to " + playlist);
+    EXPECT_EQ(run(), "Wrote file to " + playlist + "; could not open 1 file");
     EXPECT_EQ(linesOf(readFile(playlist)),
-              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3")}));
+              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("both.mp3"),
+                                          song("v1/queen-v1.mp3")}));
 
     setTest(TagField::Artist, "Queen;wings", "");
     EXPECT_EQ(run(), "Wrote file to " + playlist);
     EXPECT_EQ(linesOf(readFile(playlist)),
-              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("abba.mp3"),
-                                          song("untagged.mp3")}));
+              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("both.mp3"),
+                                          song("v1/queen-v1.mp3"), song("untagged.mp3"),
+                                          song("bad/not-utf8.mp3"), song("bad/short.mp3"),
+                                          song("bad/dangling.mp3")}));
 }
 
 TEST_F(FilteredRunTest, AnyPassingFieldAdmitsAFile) {
-    setTest(TagField::Year, "197[56]", "Equals");
+    setTest(TagField::Year, "197[57]", "Equals");
     setTest(TagField::Genre, "Rock", "Is Not");
-    EXPECT_EQ(run(), "Wrote file to " + playlist);
-    // Queen passes by year; Wings, ABBA and the untagged file by their genre ("None").
+    EXPECT_EQ(run(), "Wrote file to " + playlist + "; could not open 1 file");
+    // Queen passes by year; every other file by its genre: Pop, or "None" where there is none.
     EXPECT_EQ(linesOf(readFile(playlist)),
-              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("abba.mp3"),
-                                          song("untagged.mp3")}));
+              (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("both.mp3"),
+                                          song("v1/queen-v1.mp3"), song("untagged.mp3"),
+                                          song("bad/not-utf8.mp3"), song("bad/short.mp3"),
+                                          song("bad/dangling.mp3")}));
 
     setTest(TagField::Genre, "Rock", "Equals");
-    EXPECT_EQ(run(), "Wrote file to " + playlist);
+    EXPECT_EQ(run(), "Wrote file to " + playlist + "; could not open 1 file");
+    // The ID3v1 song (1977, Pop) passes by its year alone.
     EXPECT_EQ(linesOf(readFile(playlist)),
-              (std::multiset<std::string>{song("queen.mp3"), song("abba.mp3")}));
+              (std::multiset<std::string>{song("queen.mp3"), song("v1/queen-v1.mp3")}));
 }
 
 TEST_F(FilteredRunTest, InvalidPatternIsNamedAndLeavesThePlaylistAsItWas) {

@@ -99,7 +99,8 @@ TEST_F(WindowLayoutTest, MainWindowShowsEveryControlWhole) {
 
 TEST_F(WindowLayoutTest, OptionsWindowShowsEveryControlWhole) {
     frame->SetSearchValues("", "", "", "", "", "Is Not", "Equals", "Is Not", "Equals", "Is Not");
-    auto* options = new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", *frame);
+    auto* options = new OptionsFrame(nullptr, wxID_ANY, "Advanced Options",
+                                     frame->GetSearchValues(), frame->searchValuesSink());
     ASSERT_TRUE(activate(*options));
     const wxPanel& panel = panelOf(*options);
     expectFitted(*options, panel, wxSize(320, 265));
@@ -108,7 +109,8 @@ TEST_F(WindowLayoutTest, OptionsWindowShowsEveryControlWhole) {
 
 TEST_F(WindowLayoutTest, NoWindowIsLaidOutInLessRoomThanItsContentNeeds) {
     ASSERT_TRUE(activate(*frame));
-    auto* options = new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", *frame);
+    auto* options = new OptionsFrame(nullptr, wxID_ANY, "Advanced Options",
+                                     frame->GetSearchValues(), frame->searchValuesSink());
     ASSERT_TRUE(activate(*options));
     runEventsFor(100ms);
     EXPECT_EQ(squeezed.seen, std::vector<std::string>{});

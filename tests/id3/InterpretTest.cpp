@@ -4,17 +4,11 @@
 #include "Readings.h"
 #include "TagBytes.h"
 #include "TagLimits.h"
+#include "TagValues.h"
 
 using namespace tunewright::test;
 
 namespace {
-
-id3::Text T(std::u32string s) {
-    return id3::Text{std::move(s)};
-}
-id3::Bytes B(std::string s) {
-    return id3::Bytes{std::move(s)};
-}
 
 // The value the reader gives a version 2.3 frame with this id and data.
 std::optional<id3::TagValue> valueOf(std::string_view id, const std::string& data) {

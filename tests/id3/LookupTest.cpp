@@ -1,26 +1,31 @@
 // getValue by frame id and by label, with the label fall-through; getRawData.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "Labels.h"
 #include "Readings.h"
 #include "TagBytes.h"
+#include "TagValues.h"
 
 using namespace tunewright::test;
 
 namespace {
 
-id3::TagValue T(std::u32string s) {
-    return id3::Text{std::move(s)};
-}
-id3::TagValue B(std::string s) {
-    return id3::Bytes{std::move(s)};
+// What getValue answers for each frame id or label; std::nullopt for no value.
+using Answers = std::initializer_list<std::pair<std::string_view, std::optional<id3::TagValue>>>;
+
+void expectAnswers(const id3::Reader& reader, Answers answers) {
+    for (const auto& [key, value] : answers) EXPECT_EQ(reader.getValue(key), value) << key;
 }
 
 TEST(Lookup, EmptyFrameValueAnswersItsIdButALabelPassesOverIt) {
     const auto reader =
         readStream(tag(3, 0, frame3("TALB", text(0, "")) + frame3("TOAL", text(0, "Original"))));
-    EXPECT_EQ(reader.getValue("TALB"), T(U""));
-    EXPECT_EQ(reader.getValue("album"), T(U"Original"));
+    expectAnswers(reader, {{"TALB", T(U"")}, {"album", T(U"Original")}});
 }
 
 TEST(Lookup, LabelTriesItsFramesInOrder) {
@@ -29,13 +34,13 @@ TEST(Lookup, LabelTriesItsFramesInOrder) {
             frame3("TOPE", text(0, "Original artist")) + frame3("TPE1", text(0, "Artist")) +
                 frame3("TIT2", text(0, "")) + frame3("TRCK", text(0, "3/11")) +
                 frame3("TCON", text(0, "(17)")) + frame3("COMM", std::string("\0eng\0Nice", 9))));
-    EXPECT_EQ(reader.getValue("performer"), T(U"Artist"));
-    EXPECT_FALSE(reader.getValue("title"));  // empty, and nothing else to fall to
-    EXPECT_EQ(reader.getValue("track"), T(U"3/11"));
-    EXPECT_EQ(reader.getValue("genre"), T(U"(17)"));
-    EXPECT_EQ(reader.getValue("comment"), B("Nice"));
-    EXPECT_FALSE(reader.getValue("album"));
-    EXPECT_FALSE(reader.getValue("year"));
+    expectAnswers(reader, {{"performer", T(U"Artist")},
+                           {"title", std::nullopt},  // empty, and nothing else to fall to
+                           {"track", T(U"3/11")},
+                           {"genre", T(U"(17)")},
+                           {"comment", B("Nice")},
+                           {"album", std::nullopt},
+                           {"year", std::nullopt}});
 }
 
 TEST(Lookup, EmptyTextIsPassedOverAndAListIsAnswered) {
@@ -51,28 +56,25 @@ TEST(Lookup, Version22TagAnswersLabelsFromThreeLetterIds) {
         readStream(tag(2, 0,
                        frame2("TT2", text(0, "Title")) + frame2("TAL", text(0, "Album")) +
                            frame2("TYE", text(0, "1999"))));
-    EXPECT_EQ(reader.getValue("title"), T(U"Title"));
-    EXPECT_EQ(reader.getValue("album"), T(U"Album"));
-    EXPECT_EQ(reader.getValue("year"), T(U"1999"));
+    expectAnswers(reader, {{"title", T(U"Title")}, {"album", T(U"Album")}, {"year", T(U"1999")}});
 }
 
 TEST(Lookup, Version24YearOnlyInTdrcIsAbsent) {
     const auto reader = readStream(tag(4, 0, frame4("TDRC", text(3, "2004-05-06"))));
-    EXPECT_FALSE(reader.getValue("year"));
-    EXPECT_EQ(reader.getValue("TDRC"), T(U"2004-05-06"));
+    expectAnswers(reader, {{"year", std::nullopt}, {"TDRC", T(U"2004-05-06")}});
 }
 
 TEST(Lookup, Id3v1OnlyFileAnswersIdsAndLabels) {
     const auto reader =
         readStream(std::string(300, 'x') + v1({"Title", "Artist", "Album", "2004", "Comment", 17}));
-    EXPECT_EQ(reader.getValue("v1title"), B("Title"));
-    EXPECT_EQ(reader.getValue("title"), B("Title"));
-    EXPECT_EQ(reader.getValue("performer"), B("Artist"));
-    EXPECT_EQ(reader.getValue("album"), B("Album"));
-    EXPECT_EQ(reader.getValue("year"), B("2004"));
-    EXPECT_EQ(reader.getValue("genre"), B("Rock"));
-    EXPECT_EQ(reader.getValue("comment"), B("Comment"));
-    EXPECT_FALSE(reader.getValue("track"));
+    expectAnswers(reader, {{"v1title", B("Title")},
+                           {"title", B("Title")},
+                           {"performer", B("Artist")},
+                           {"album", B("Album")},
+                           {"year", B("2004")},
+                           {"genre", B("Rock")},
+                           {"comment", B("Comment")},
+                           {"track", std::nullopt}});
 }
 
 TEST(Lookup, FrameWithoutValueGivesAbsentButItsRawData) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -129,27 +130,24 @@ TEST(Source, DirectoryIsAFileAccessError) {
 }
 
 TEST(Source, FifoDoesNotHang) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("tunewright-fifo-" + std::to_string(::getpid()) + ".mp3");
+    const TempDir dir;
+    const std::string path = dir.path("pipe.mp3");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     const id3::Reader reader(path);  // nobody writes: no data, no tag
     EXPECT_FALSE(reader.header());
-    std::filesystem::remove(path);
 }
 
 TEST(Source, WideAndUnicodeNamesWork) {
-    const TempFile file(tag(3, 0, frame3("TIT2", text(0, "Unicode"))));
+    const TempDir dir;
+    const std::string data = tag(3, 0, frame3("TIT2", text(0, "Unicode")));
     const std::filesystem::path unicode =
-        file.path().parent_path() / std::filesystem::path(u8"B\u00E9la \u6771\u4EAC.mp3");
-    std::filesystem::copy_file(file.path(), unicode,
-                               std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::path(dir.root()) / std::filesystem::path(u8"B\u00E9la \u6771\u4EAC.mp3");
+    const std::filesystem::path wide = std::filesystem::path(dir.root()) / L"wide-name.mp3";
+    for (const std::filesystem::path& name : {unicode, wide}) {
+        std::ofstream(name, std::ios::binary) << data;
+    }
     EXPECT_EQ(id3::Reader(unicode).getValue("title"), id3::TagValue(id3::Text{U"Unicode"}));
-    const std::filesystem::path wide = file.path().parent_path() / L"wide-name.mp3";
-    std::filesystem::copy_file(file.path(), wide,
-                               std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(id3::Reader(wide).allFrames().size(), 1u);
-    std::filesystem::remove(wide);
-    std::filesystem::remove(unicode);
 }
 
 TEST(Source, PrefetchedSourceMovesAcrossTheEndOfThePrefix) {

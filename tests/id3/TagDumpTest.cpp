@@ -10,6 +10,7 @@
 #include "TagBytes.h"
 #include "TagJson.h"
 #include "TempDir.h"
+#include "Version.h"
 
 using namespace tunewright::test;
 using Json = nlohmann::ordered_json;
@@ -32,10 +33,11 @@ TEST(TagJson, ValueForms) {
     EXPECT_EQ(valueText(std::nullopt), "null");
     EXPECT_EQ(valueText(id3::TagValue(id3::Text{U"Caf\u00E9 \U0001F3B5"})),
               "{\"text\":\"Caf\xC3\xA9 \xF0\x9F\x8E\xB5\"}");
+    // Bytes read as ISO-8859-1 beside their hex: U+0000, U+00AB, U+00FF.
     EXPECT_EQ(valueText(id3::TagValue(id3::Bytes{std::string("\x00\xAB\xff", 3)})),
-              R"({"bytes":"00abff"})");
+              R"({"bytes":"00abff","latin1":"\u0000«ÿ"})");
     EXPECT_EQ(valueText(id3::TagValue(id3::TagList{id3::Text{U"a"}, id3::Bytes{"b"}})),
-              R"({"list":[{"text":"a"},{"bytes":"62"}]})");
+              R"({"list":[{"text":"a"},{"bytes":"62","latin1":"b"}]})");
     EXPECT_EQ(valueText(id3::TagValue(id3::TagList{})), R"({"list":[]})");
 }
 
@@ -73,7 +75,11 @@ TEST(TagJson, LongValuesAreWrittenWhole) {
     const Json j = Json::parse(valueText(id3::TagValue(id3::Text{text})));
     EXPECT_EQ(j["text"].get<std::string>().size(), 2 * text.size());
     const std::string bytes(100000, '\x5A');
-    EXPECT_EQ(valueText(id3::TagValue(id3::Bytes{bytes})).size(), 2 * bytes.size() + 12);
+    const Json b = Json::parse(valueText(id3::TagValue(id3::Bytes{bytes})));
+    std::string hex;
+    for (std::size_t i = 0; i < bytes.size(); ++i) hex += "5a";
+    EXPECT_EQ(b["bytes"].get<std::string>(), hex);
+    EXPECT_EQ(b["latin1"].get<std::string>(), bytes);
 }
 
 TEST(TagJson, ReaderFormHasTheKeysInOrder) {
@@ -81,7 +87,8 @@ TEST(TagJson, ReaderFormHasTheKeysInOrder) {
     const Json j = fileJson(file.path());
     std::vector<std::string> keys;
     for (const auto& [key, value] : j.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"path", "version", "frames", "labels"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"path", "version", "frames", "labels", "genre_as_tested"}));
     EXPECT_EQ(j["path"], file.path().string());
     EXPECT_EQ(j["version"].dump(), "[3,0]");
     EXPECT_EQ(
@@ -92,9 +99,63 @@ TEST(TagJson, ReaderFormHasTheKeysInOrder) {
         R"({"album":null,"performer":null,"title":{"text":"Song"},"track":null,"year":null,"genre":null,"comment":null})");
 }
 
-TEST(TagJson, NoTagHasNullVersion) {
-    const TempFile file("not a tag at all");
-    EXPECT_TRUE(fileJson(file.path())["version"].is_null());
+TEST(TagJson, VersionIsTheTagsThatWasRead) {
+    const struct {
+        const char* what;
+        std::string file;
+        const char* version;
+    } cases[] = {
+        {"ID3v2.3", tag(3, 0, frame3("TIT2", text(0, "Song"))), "[3,0]"},
+        {"ID3v2.4 before ID3v1",
+         tag(4, 0, frame4("TIT2", text(0, "Song"))) + v1({"Song", "", "", "", "", 255}), "[4,0]"},
+        {"ID3v1", audio(300) + v1({"Song", "", "", "", "", 255}), "[1,0]"},
+        {"ID3v1.1: a track number", audio(300) + v1({"Song", "", "", "", "", 255, 3}), "[1,1]"},
+        {"no tag", "not a tag at all", "null"},
+    };
+    for (const auto& c : cases) {
+        const TempFile file(c.file);
+        EXPECT_EQ(fileJson(file.path())["version"].dump(), c.version) << c.what;
+    }
+}
+
+// ID3v1 fields are bytes: each is shown in hex and as ISO-8859-1 text, in the frames and labels.
+TEST(TagJson, Id3v1ValuesReadAsLatin1BesideTheirBytes) {
+    const TempFile file(audio(300) + v1({"Caf\xE9", "Bj\xF6rk", "", "1997", "", 13}));
+    const Json j = fileJson(file.path());
+    EXPECT_EQ(
+        j["frames"].dump(),
+        R"([{"id":"v1title","value":{"bytes":"436166e9","latin1":"Café"},"raw_len":30},)"
+        R"({"id":"v1performer","value":{"bytes":"426af6726b","latin1":"Björk"},"raw_len":30},)"
+        R"({"id":"v1year","value":{"bytes":"31393937","latin1":"1997"},"raw_len":4},)"
+        R"({"id":"v1genre","value":{"bytes":"506f70","latin1":"Pop"},"raw_len":1}])");
+    EXPECT_EQ(j["labels"]["performer"].dump(), R"({"bytes":"426af6726b","latin1":"Björk"})");
+}
+
+// The names the genre test matches: "(n)" references named from the table, one per string of a
+// list, "None" for no genre or a reference past the table.
+TEST(TagJson, GenreAsTheFilterTestsIt) {
+    const struct {
+        const char* what;
+        std::string file;
+        const char* names;
+    } cases[] = {
+        {"reference", tag(3, 0, frame3("TCON", text(0, "(17)"))), R"(["Rock"])"},
+        {"name", tag(3, 0, frame3("TCON", text(0, "Jazz"))), R"(["Jazz"])"},
+        {"reference and text", tag(3, 0, frame3("TCON", text(0, "(17)Rock"))), R"(["None"])"},
+        {"past the table", tag(3, 0, frame3("TCON", text(0, "(200)"))), R"(["None"])"},
+        {"list", tag(4, 0, frame4("TCON", text(3, std::string("(13)\0Jazz", 9)))),
+         R"(["Pop","Jazz"])"},
+        {"no genre", tag(3, 0, frame3("TIT2", text(0, "Song"))), R"(["None"])"},
+        {"ID3v1 genre", audio(300) + v1({"Song", "", "", "", "", 13}), R"(["Pop"])"},
+        {"ID3v1 genre past the table", audio(300) + v1({"Song", "", "", "", "", 200}),
+         R"(["None"])"},
+        {"ID3v1 without a genre", audio(300) + v1({"Song", "", "", "", "", 255}), R"(["None"])"},
+        {"no tag", audio(300), R"(["None"])"},
+    };
+    for (const auto& c : cases) {
+        const TempFile file(c.file);
+        EXPECT_EQ(fileJson(file.path())["genre_as_tested"].dump(), c.names) << c.what;
+    }
 }
 
 TEST(TagJson, ErrorKindsAndOffsets) {
@@ -158,6 +219,8 @@ TEST(TagDumpProgram, UsageErrorsExitTwo) {
     EXPECT_EQ(runTagdump("--bogus file.mp3").second, 2);
     EXPECT_EQ(runTagdump("--").second, 2);
     EXPECT_EQ(runTagdump("--help").second, 0);
+    EXPECT_EQ(runTagdump("--version"),
+              std::make_pair("tunewright-tagdump " + std::string(tunewright::kVersion) + "\n", 0));
     EXPECT_NE(runTagdump("--help").first.find("Exit status:"), std::string::npos);
 }
 

@@ -4,7 +4,7 @@
 
 #include "GenreNames.h"
 
-namespace tunewright {
+namespace id3 {
 namespace {
 
 TEST(GenreNames, ResolvesNumberReferences) {
@@ -44,4 +44,4 @@ TEST(GenreNames, ResolvesNumberReferences) {
 }
 
 }  // namespace
-}  // namespace tunewright
+}  // namespace id3

@@ -1,11 +1,12 @@
-// The genre name that the tag filter tests for a genre value.
+// The genre name that the tag filter tests for a genre value: the tag reader's genre table
+// applied to "(n)" references.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
-namespace tunewright {
+namespace id3 {
 
 class GenreNames {
   public:
@@ -27,4 +28,4 @@ class GenreNames {
     std::array<std::u32string, 148> names_;
 };
 
-}  // namespace tunewright
+}  // namespace id3

@@ -4,7 +4,7 @@
 
 #include "Genres.h"
 
-namespace tunewright {
+namespace id3 {
 namespace {
 
 bool isDigit(char32_t c) {
@@ -51,7 +51,7 @@ std::optional<std::size_t> referencedNumber(std::u32string_view value, std::size
 
 GenreNames::GenreNames() {
     for (std::size_t i = 0; i < names_.size(); ++i)
-        names_[i].assign(id3::kGenres[i].begin(), id3::kGenres[i].end());
+        names_[i].assign(kGenres[i].begin(), kGenres[i].end());
 }
 
 std::u32string_view GenreNames::nameOf(std::u32string_view value) const {
@@ -61,4 +61,4 @@ std::u32string_view GenreNames::nameOf(std::u32string_view value) const {
     return names_[*n];
 }
 
-}  // namespace tunewright
+}  // namespace id3
