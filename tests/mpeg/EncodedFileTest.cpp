@@ -98,12 +98,14 @@ std::optional<double> lengthOf(const Audio& audio) {
 int lameDelayAndPadding(const std::string& head) {
     std::size_t at = head.find("Info");
     if (at == std::string::npos) at = head.find("Xing");
-    if (at == std::string::npos || head.compare(at + 0x78, 4, "LAME") != 0) {
+    constexpr std::size_t kLameTag = 0x78, kDelayAndPadding = 0x8D, kEnd = kDelayAndPadding + 3;
+    if (at == std::string::npos || at + kEnd > head.size() ||
+        head.compare(at + kLameTag, 4, "LAME") != 0) {
         ADD_FAILURE() << "no LAME tag in the encoder's first frame";
         return 0;
     }
     const auto byte = [&](std::size_t i) {
-        return static_cast<unsigned char>(head[at + 0x8D + i]);
+        return static_cast<unsigned char>(head[at + kDelayAndPadding + i]);
     };
     const int delay = byte(0) << 4 | byte(1) >> 4;
     const int padding = (byte(1) & 0x0F) << 8 | byte(2);
