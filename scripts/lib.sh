@@ -10,12 +10,18 @@ PROGRAM_PACKAGES=(
 # What building and checking the Debian package needs besides (./scripts/package).
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
-# What the tests, the benchmarks, the fuzzer and the screenshots need besides (./scripts/test).
+# What the tests, the benchmarks, the fuzzer and the screenshots need besides (./scripts/test);
+# lame encodes the MP3 files whose length the tests of mpeg/ tell.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev libseccomp-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
+<<<<<<< HEAD
     desktop-file-utils man-db clang-format bash-completion
+=======
+    desktop-file-utils man-db clang-format
+    lame
+>>>>>>> h4b
 )
 
 as_root() {

@@ -1,20 +1,40 @@
-// fuzz_replay FOLDER...: runs the fuzzer's check on every file of the folders (the seeds and the
-// inputs the fuzzer once found), so that they are tested in every build, sanitizers included.
-// Exit status 0 when every input passes, 1 when one fails or there is none.
+// fuzz_replay TARGET FOLDER...: runs a fuzz target's check on every file of the folders (its
+// seeds and the inputs the fuzzer once found), so that they are tested in every build,
+// sanitizers included. TARGET is "id3" (the tag reader) or "mpeg" (the audio's length).
+// Exit status 0 when every input passes, 1 when one fails or there is none, 2 for a usage error.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "AudioLengthCheck.h"
 #include "StreamFileCheck.h"
 
 namespace {
 
+struct FuzzTarget {
+    std::string_view name;
+    std::string (*check)(std::string_view input);
+};
+
+constexpr FuzzTarget kTargets[] = {
+    {"id3", tunewright::test::checkStreamAgainstFile},
+    {"mpeg", tunewright::test::checkAudioLength},
+};
+
+const FuzzTarget* targetNamed(std::string_view name) {
+    for (const FuzzTarget& target : kTargets)
+        if (target.name == name) return &target;
+    return nullptr;
+}
+
 std::vector<std::filesystem::path> inputsIn(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 2; i < argc; ++i)
         for (const auto& entry : std::filesystem::directory_iterator(argv[i]))
             if (entry.is_regular_file() && entry.path().filename() != "README.md")
                 inputs.push_back(entry.path());
@@ -30,10 +50,15 @@ std::string contentOf(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const FuzzTarget* target = argc > 1 ? targetNamed(argv[1]) : nullptr;
+    if (!target) {
+        std::cerr << "usage: fuzz_replay id3|mpeg FOLDER...\n";
+        return 2;
+    }
     const std::vector<std::filesystem::path> inputs = inputsIn(argc, argv);
     int failed = 0;
     for (const auto& path : inputs) {
-        const std::string problem = tunewright::test::checkStreamAgainstFile(contentOf(path));
+        const std::string problem = target->check(contentOf(path));
         if (!problem.empty()) {
             std::cout << "FAILED " << path.string() << ": " << problem << "\n";
             ++failed;
