@@ -1,5 +1,6 @@
-// What a run writes into: song names refused, links followed, FIFOs and devices written in place
-// without waiting, standard output, and a folder that takes no new file.
+// What a run writes into: only playlists replaced, links followed by the kernel, FIFOs and devices
+// written in place without waiting, descriptors the process has, and a folder that takes no new
+// file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,36 +46,63 @@ std::string statusOf(const std::vector<std::string>& roots, const PlaylistTarget
     return status;
 }
 
-TEST(PlaylistTarget, AnOutputNamedLikeASongIsRefusedBeforeAnythingIsWalked) {
+using namespace std::string_literals;
+
+// Only the content counts, read through the kernel's open: a link to a song is refused like the
+// song, and a name alone refuses nothing.
+TEST(PlaylistTarget, OnlyAPlaylistIsReplaced) {
     TempDir tree;
     tree.file("music/a.mp3");
+    const std::string line = tree.path("music/a.mp3") + "\n";
+    const std::string textWithNulAt4000 = std::string(4000, 'a') + '\0';
+    const std::string textWithNulAt5000 = std::string(5000, 'a') + '\0';
     const struct {
-        std::string name;
+        const char* what;
+        std::string name;                // in lists/
+        std::optional<std::string> old;  // none: no file yet
         bool refused;
     } cases[] = {
-        {"x.mp3", true},
-        {"song.mp3.m3u", true},
-        {"clip.mp4a", true},
-        {"clip.mp4p", true},
-        {"Best.mp3 collection/list.m3u", false},  // only the file name counts
-        {"x.MP3", false},                         // as case-sensitive as the run's path test
-        {".mp3", false},                          // nothing before the dot
-        {"list.m3u", false},
+        {"an empty file", "list.m3u", "", false},
+        {"a playlist named like a song", "song.mp3", "/music/x.mp3\n", false},
+        {"a name holding .mp3s", "best.mp3s.m3u", "/music/x.mp3\n", false},
+        {"a new file named like a song", "song.flac", std::nullopt, false},
+        {"letters that start a signature", "forms.m3u", "FORMS/song.mp3\nMAC stuff.mp3\n", false},
+        {"UTF-16 with a byte-order mark", "wide.m3u", "\xFF\xFE/\0m\0.\0m\0p\0\x33\0\n\0"s, false},
+        {"a NUL byte beyond the first 4 KiB", "late.m3u", textWithNulAt5000, false},
+        {"a NUL byte in the first 4 KiB", "nul.m3u", textWithNulAt4000, true},
+        {"UTF-16 holding U+0000", "wide0.m3u",
+         "\xFF\xFE"
+         "a\0\0\0"s,
+         true},
+        {"an ID3 tag", "list.m3u", "ID3\x03\0\0\0\0\0\x10"s, true},
+        {"an MPEG frame", "list.m3u", "\xFF\xFB\x90\x64"s + std::string(400, '\x55'), true},
+        {"FLAC", "list.m3u", "fLaC\0\0\0\x22"s, true},
+        {"Ogg", "song.ogg", "OggS\0\x02"s, true},
+        {"WAVE", "list.m3u", "RIFF\x24\0\0\0WAVEfmt "s, true},
+        {"MP4", "song.m4a", "\0\0\0 ftypM4A "s, true},
+        {"MIDI", "list.m3u", "MThd\0\0\0\x06"s, true},
     };
     for (const auto& c : cases) {
         const std::string out = tree.path("lists/" + c.name);
-        tree.file("lists/" + c.name, "old\n");
+        fs::remove(out);
+        if (c.old) tree.file("lists/" + c.name, *c.old);
         int visits = -1;
         const std::string status = statusOf({tree.path("music")}, out, &visits);
         if (c.refused) {
-            EXPECT_EQ(status, "Cannot write " + out + ": the name is that of an audio file");
-            EXPECT_EQ(readFile(out), "old\n") << c.name;
-            EXPECT_EQ(visits, 0) << c.name;
+            EXPECT_EQ(status, "Cannot write " + out + ": it is not a playlist") << c.what;
+            EXPECT_EQ(readFile(out), *c.old) << c.what;
+            EXPECT_EQ(visits, 0) << c.what;
         } else {
-            EXPECT_EQ(status, "Wrote file to " + out);
-            EXPECT_EQ(readFile(out), tree.path("music/a.mp3") + "\n") << c.name;
+            EXPECT_EQ(status, "Wrote file to " + out) << c.what;
+            EXPECT_EQ(readFile(out), line) << c.what;
         }
     }
+    // A playlist's name that leads to a song.
+    tree.file("music/song.flac", "fLaC\0\0\0\x22"s);
+    tree.link("lists/link.m3u", "../music/song.flac");
+    EXPECT_EQ(statusOf({tree.path("music")}, tree.path("lists/link.m3u")),
+              "Cannot write " + tree.path("lists/link.m3u") + ": it is not a playlist");
+    EXPECT_EQ(readFile(tree.path("music/song.flac")), "fLaC\0\0\0\x22"s);
 }
 
 // The temporary file is named relative to its folder: a playlist path as long as the system
@@ -86,7 +115,8 @@ TEST(PlaylistTarget, APathAsLongAsTheSystemAllowsIsReplaced) {
     while (tree.root().size() + 1 + relative.size() + name.size() < PATH_MAX - 1) {
         const std::size_t room =
             PATH_MAX - 1 - tree.root().size() - 1 - relative.size() - name.size() - 1;
-        relative += "/" + std::string(std::min<std::size_t>(200, room), 'f');
+        relative += '/';
+        relative.append(std::min<std::size_t>(200, room), 'f');
     }
     tree.file(relative + name, "old\n");
     const std::string playlist = tree.path(relative + name);
