@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -126,32 +127,44 @@ TEST(PlaylistTarget, APathAsLongAsTheSystemAllowsIsReplaced) {
     EXPECT_EQ(readFile(playlist), tree.path("music/a.mp3") + "\n");
 }
 
+// The kernel follows the link; the file it leads to is overwritten where it is (the same inode),
+// or created where the link leads to no file yet.
 TEST(PlaylistTarget, ALinkedPlaylistKeepsItsLink) {
     TempDir tree;
     tree.file("music/a.mp3");
-    tree.file("lists/real.m3u", "old\n");
     const std::string line = tree.path("music/a.mp3") + "\n";
     const struct {
         const char* link;
         const char* pointsTo;
         const char* written;  // the file that receives the playlist
+        bool exists;
     } cases[] = {
-        {"lists/relative.m3u", "real.m3u", "lists/real.m3u"},
-        {"lists/chain.m3u", "relative.m3u", "lists/real.m3u"},
-        {"other/absolute.m3u", "%/lists/real.m3u", "lists/real.m3u"},
-        {"lists/dangling.m3u", "new.m3u", "lists/new.m3u"},
-        {"lists/up.m3u", "../lists/up-target.m3u", "lists/up-target.m3u"},
+        {"lists/relative.m3u", "real.m3u", "lists/real.m3u", true},
+        {"lists/chain.m3u", "relative.m3u", "lists/real.m3u", true},
+        {"other/absolute.m3u", "%/lists/real.m3u", "lists/real.m3u", true},
+        {"lists/dangling.m3u", "new.m3u", "lists/new.m3u", false},
+        {"lists/up.m3u", "../lists/up-target.m3u", "lists/up-target.m3u", false},
     };
     for (const auto& c : cases) {
         std::string target = c.pointsTo;
         if (target.starts_with('%')) target = tree.root() + target.substr(1);
         tree.link(c.link, target);
         fs::remove(tree.path(c.written));
+        struct stat before {};
+        if (c.exists) {
+            tree.file(c.written, "a longer old playlist\n" + std::string(200, 'x') + "\n");
+            stat(tree.path(c.written).c_str(), &before);
+        }
         EXPECT_EQ(statusOf({tree.path("music")}, tree.path(c.link)),
                   "Wrote file to " + tree.path(c.link));
         EXPECT_TRUE(fs::is_symlink(tree.path(c.link))) << c.link;
         EXPECT_EQ(fs::read_symlink(tree.path(c.link)), target) << c.link;
         EXPECT_EQ(readFile(tree.path(c.written)), line) << c.link;
+        struct stat after {};
+        stat(tree.path(c.written).c_str(), &after);
+        if (c.exists) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.link;
+        }
     }
 }
 
@@ -206,47 +219,84 @@ TEST(PlaylistTarget, DevicesAreWrittenInPlace) {
     EXPECT_TRUE(fs::is_symlink(tree.path("null.m3u")));
 }
 
-TEST(PlaylistTarget, StandardOutput) {
+// Standard output and the names of descriptors the process has are written through those
+// descriptors: a file the shell opened for appending is appended to, not replaced, and a pipe
+// receives the playlist.
+TEST(PlaylistTarget, DescriptorsTheProcessHasAreWrittenThroughThem) {
     TempDir tree;
     tree.file("music/a.mp3");
     const std::string line = tree.path("music/a.mp3") + "\n";
     const std::string file = tree.path("out.m3u");
+    const PlaylistTarget standardOutput = PlaylistTarget::standardOutput();
+    auto appendingAs = [&](int fd) {
+        return [&file, fd] {
+            std::ofstream(file) << "before\n";
+            dup2(open(file.c_str(), O_WRONLY | O_APPEND), fd);
+        };
+    };
     const struct {
         const char* name;
-        std::function<void()> setUp;  // makes the child's descriptor 1 what the case needs
-        std::string status;
-        std::string written;  // what lands in `file`
+        PlaylistTarget target;
+        std::function<void()> setUp;  // makes the child's descriptors what the case needs
+        std::string status;           // '%' for the target's name
+        std::string written;          // what lands in `file`
     } cases[] = {
-        {"a file",
+        {"a file", standardOutput,
          [&] { dup2(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO); },
-         "Wrote file to standard output", line},
-        {"a file opened for appending",
-         [&] {
-             tree.file("out.m3u", "before\n");
-             dup2(open(file.c_str(), O_WRONLY | O_APPEND), STDOUT_FILENO);
-         },
-         "Wrote file to standard output", "before\n" + line},
-        {"closed", [] { close(STDOUT_FILENO); },
-         "Cannot write standard output: Bad file descriptor", ""},
-        {"open for reading only", [&] { dup2(open(file.c_str(), O_RDONLY | O_CREAT, 0644), 1); },
-         "Cannot write standard output: Bad file descriptor", ""},
-        {"a full device", [] { dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); },
-         "Error writing standard output: No space left on device; the playlist is incomplete", ""},
+         "Wrote file to %", line},
+        {"a file opened for appending", standardOutput, appendingAs(STDOUT_FILENO),
+         "Wrote file to %", "before\n" + line},
+        {"closed", standardOutput, [] { close(STDOUT_FILENO); },
+         "Cannot write %: Bad file descriptor", ""},
+        {"open for reading only", standardOutput,
+         [&] { dup2(open(file.c_str(), O_RDONLY | O_CREAT, 0644), 1); },
+         "Cannot write %: Bad file descriptor", ""},
+        {"a full device", standardOutput, [] { dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); },
+         "Error writing %: No space left on device; the playlist is incomplete", ""},
+        {"/dev/stdout, appending", "/dev/stdout", appendingAs(STDOUT_FILENO), "Wrote file to %",
+         "before\n" + line},
+        {"/dev/stderr, appending", "/dev/stderr", appendingAs(STDERR_FILENO), "Wrote file to %",
+         "before\n" + line},
+        {"/dev/fd/N, appending", "/dev/fd/7", appendingAs(7), "Wrote file to %", "before\n" + line},
+        {"/proc/self/fd/N, appending", "/proc/self/fd/7", appendingAs(7), "Wrote file to %",
+         "before\n" + line},
+        {"/dev/fd/N, closed", "/dev/fd/9", [] { close(9); }, "Cannot write %: Bad file descriptor",
+         ""},
     };
     for (const auto& c : cases) {
         fs::remove(file);
         const ChildOutcome outcome = inChild([&] {
             c.setUp();
-            return statusOf({tree.path("music")}, PlaylistTarget::standardOutput());
+            return statusOf({tree.path("music")}, c.target);
         });
-        EXPECT_EQ(outcome.report, c.status) << c.name;
+        std::string status = c.status;
+        status.replace(status.find('%'), 1, c.target.name());
+        EXPECT_EQ(outcome.report, status) << c.name;
         EXPECT_EQ(fs::exists(file) ? readFile(file) : "", c.written) << c.name;
     }
     EXPECT_EQ(PlaylistTarget("-").name(), "-") << "\"-\" names a file";
+    EXPECT_FALSE(PlaylistTarget("-").inheritedDescriptor());
+    EXPECT_FALSE(PlaylistTarget("/dev/fd/1x").inheritedDescriptor());
+    EXPECT_FALSE(PlaylistTarget("/dev/fd/").inheritedDescriptor());
+
+    // Into a pipe, which has no name to open anew.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const ChildOutcome outcome = inChild([&] {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        return statusOf({tree.path("music")}, "/dev/stdout");
+    });
+    close(pipeFds[1]);
+    std::string received(4096, '\0');
+    received.resize(static_cast<std::size_t>(
+        std::max<ssize_t>(0, read(pipeFds[0], received.data(), received.size()))));
+    close(pipeFds[0]);
+    EXPECT_EQ(outcome.report, "Wrote file to /dev/stdout");
+    EXPECT_EQ(received, line);
 }
 
 // Each case in a child held to the permissions, even as root.
-TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing) {
+TEST(PlaylistTarget, PermissionsDecideBetweenReplacingCopyingOverAndRefusing) {
     TempDir tree;
     tree.file("music/a.mp3");
     const std::string line = tree.path("music/a.mp3") + "\n";
@@ -258,13 +308,13 @@ TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing)
         std::string status;  // '%' for the playlist's path
         std::string left;    // the playlist's bytes afterwards
     } cases[] = {
-        {"a folder that takes no new file: in place",
+        {"a folder that takes no new file: kept in $TMPDIR, copied over",
          {tree.path("music")},
          0555,
          0644,
          "Wrote file to %",
          line},
-        {"in place, by a run that can read no root",
+        {"copied over, by a run that can read no root",
          {tree.path("Beatels")},
          0555,
          0644,
@@ -288,11 +338,14 @@ TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing)
         tree.file("lists/list.m3u", "old\n");
         chmod(playlist.c_str(), c.playlistMode);
         chmod(tree.path("lists").c_str(), c.folderMode);
+        tree.directory("tmp");
         const ChildOutcome outcome = inChild([&] {
+            setenv("TMPDIR", tree.path("tmp").c_str(), 1);
             dropPermissionOverrides();
             return statusOf(c.roots, playlist);
         });
         chmod(tree.path("lists").c_str(), 0755);
+        EXPECT_TRUE(fs::is_empty(tree.path("tmp"))) << c.name;
         std::string status = c.status;
         if (const auto at = status.find('%'); at != std::string::npos)
             status.replace(at, 1, playlist);
@@ -310,7 +363,7 @@ TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing)
     EXPECT_EQ(outcome.report, "Cannot write " + tree.path("lists/new.m3u") + ": Permission denied");
 }
 
-TEST(PlaylistTarget, AnotherUsersPlaylistIsWrittenInPlaceAndKeepsItsOwner) {
+TEST(PlaylistTarget, AnotherUsersPlaylistIsCopiedOverAndKeepsItsOwner) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
     TempDir tree;
     tree.file("music/a.mp3");
