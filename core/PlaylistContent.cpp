@@ -55,8 +55,9 @@ bool startsLikeAudio(std::string_view start) {
                      [](char c) { return isControlByte(static_cast<unsigned char>(c)); }))
         return false;
     return std::any_of(
-        std::begin(kAudioSignatures), std::end(kAudioSignatures),
-        [&](const Signature& s) { return start.substr(s.offset).starts_with(s.bytes); });
+        std::begin(kAudioSignatures), std::end(kAudioSignatures), [&](const Signature& s) {
+            return start.size() >= s.offset && start.substr(s.offset).starts_with(s.bytes);
+        });
 }
 
 bool isUtf16WithByteOrderMark(std::string_view start) {

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "FileDescriptor.h"
 #include "PlaylistTarget.h"

@@ -69,6 +69,7 @@ TEST(PlaylistTarget, OnlyAPlaylistIsReplaced) {
         {"a new file named like a song", "song.flac", std::nullopt, false},
         {"letters that start a signature", "forms.m3u", "FORMS/song.mp3\nMAC stuff.mp3\n", false},
         {"UTF-16 with a byte-order mark", "wide.m3u", "\xFF\xFE/\0m\0.\0m\0p\0\x33\0\n\0"s, false},
+        {"two bytes that are not text, but no NUL", "short.m3u", "\x01\x02", false},
         {"a NUL byte beyond the first 4 KiB", "late.m3u", textWithNulAt5000, false},
         {"a NUL byte in the first 4 KiB", "nul.m3u", textWithNulAt4000, true},
         {"UTF-16 holding U+0000", "wide0.m3u",
