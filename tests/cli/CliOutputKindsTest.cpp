@@ -177,6 +177,16 @@ const OutputKind kKinds[] = {
          return std::pair(path, path);
      },
      Inode::Replaced, ""},
+    {"the user's own, without an ACL, in a folder with a default ACL: renamed over",
+     [](Scene& scene) {
+         const std::string path = ownFile(scene, "lists/list.m3u", 0644);
+         const std::string acl = aclGrantingReadTo(kThirdUser);
+         check(setxattr(scene.tree.path("lists").c_str(), "system.posix_acl_default", acl.data(),
+                        acl.size(), 0) == 0,
+               "set a default ACL");
+         return std::pair(path, path);
+     },
+     Inode::Replaced, ""},
     {"hard-linked: copied over, both names keep it",
      [](Scene& scene) {
          const std::string path = ownFile(scene, "lists/list.m3u", 0644);

@@ -18,6 +18,7 @@
 
 #include "ChildProcess.h"
 #include "PlaylistRun.h"
+#include "PlaylistWriter.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,27 @@ TEST(PlaylistTarget, OnlyAPlaylistIsReplaced) {
     EXPECT_EQ(statusOf({tree.path("music")}, tree.path("lists/link.m3u")),
               "Cannot write " + tree.path("lists/link.m3u") + ": it is not a playlist");
     EXPECT_EQ(readFile(tree.path("music/song.flac")), "fLaC\0\0\0\x22"s);
+}
+
+// What the walk asks of the writer: whether the run makes the playlist, and its name.
+TEST(PlaylistTarget, TheWriterTellsWhetherItCreatesThePlaylist) {
+    TempDir tree;
+    tree.file("lists/old.m3u", "old\n");
+    const struct {
+        PlaylistTarget target;
+        bool createsNewFile;
+        std::string finalName;
+    } cases[] = {
+        {tree.path("lists/new.m3u"), true, "new.m3u"},
+        {tree.path("lists/old.m3u"), false, "old.m3u"},
+        {"/dev/null", false, "null"},
+        {PlaylistTarget::standardOutput(), false, ""},
+    };
+    for (const auto& c : cases) {
+        const PlaylistWriter writer(c.target);
+        EXPECT_EQ(writer.createsNewFile(), c.createsNewFile) << c.target.name();
+        EXPECT_EQ(writer.finalName(), c.finalName) << c.target.name();
+    }
 }
 
 // The temporary file is named relative to its folder: a playlist path as long as the system
