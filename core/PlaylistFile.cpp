@@ -30,6 +30,11 @@ bool takesNoNewFile(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// The errors by which making a file fails for lack of room, inodes, quota or descriptors.
+bool lacksResources(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EMFILE || error == ENFILE;
+}
+
 // Where a playlist is kept safe when its own folder takes no new file.
 std::string temporaryFolder() {
     const char* folder = std::getenv("TMPDIR");
@@ -109,8 +114,7 @@ void PlaylistFile::openNew(TemporaryFile::Kind temporaries) {
         temporary_.emplace(folderOf(path_), temporaries);
     } catch (const std::system_error& e) {
         const int error = errorOf(e);
-        if (error == ENOSPC || error == EDQUOT || error == EMFILE || error == ENFILE)
-            throwWriteError(error);
+        if (lacksResources(error)) throwWriteError(error);
         throwCreateError(error);
     }
     fd_ = temporary_->fd();
