@@ -3,8 +3,8 @@
 //
 // | the output                                   | how it is written                          |
 // |----------------------------------------------|--------------------------------------------|
-// | standard output, "/dev/stdout", "/dev/stderr", | through the descriptor the process has:  |
-// | "/dev/fd/N", "/proc/self/fd/N"               | never reopened, truncated or replaced      |
+// | standard output, "/dev/stdout",              | through the descriptor the process has:    |
+// | "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N"| never reopened, truncated or replaced      |
 // | a FIFO, character device or socket           | in place, opened without blocking          |
 // | no file yet                                  | a temporary file in its folder, synced,    |
 // |                                              | then put in place                          |
@@ -17,6 +17,7 @@
 // | attributes that cannot be carried, a folder  | or /tmp); once it is complete the old file |
 // | that takes no new file                       | is opened through the kernel, overwritten  |
 // |                                              | from its start, cut to length and synced   |
+// | anything else (a folder, a block device)     | refused                                    |
 //
 // The program never follows a link itself: the kernel's open does, with its checks
 // (fs.protected_symlinks). An existing file is replaced only when its first bytes, read through
