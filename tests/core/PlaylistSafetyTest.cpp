@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -476,29 +478,6 @@ TEST(PlaylistSafety, TheFinalCopyOverTheOldPlaylistFailsSafeWhereRoomCanBeReserv
 // one that a live run holds, and files that only look alike, are not.
 TEST(PlaylistSafety, TheNextRunRemovesTheTemporaryFileOfAKilledRun) {
     Library library;
-    int paused[2];
-    ASSERT_EQ(pipe(paused), 0);
-    ChildProcess killed([&] {
-        PlaylistWriter writer(library.playlist, TemporaryFile::Kind::Named);
-        writer.writeLine("/music/x.mp3");
-        if (write(paused[1], "p", 1) == 1)
-            for (;;) pause();
-        return std::string("not killed");
-    });
-    ChildProcess alive([&] {
-        PlaylistWriter writer(library.tree.path("lists/other.m3u"), TemporaryFile::Kind::Named);
-        if (write(paused[1], "p", 1) == 1)
-            for (;;) pause();
-        return std::string("not killed");
-    });
-    close(paused[1]);
-    char bytes[2];
-    ASSERT_EQ(read(paused[0], bytes, 1) + read(paused[0], bytes + 1, 1), 2);
-    close(paused[0]);
-    kill(killed.pid(), SIGKILL);
-    killed.wait();
-    library.tree.file("lists/.tunewright-short");
-    library.tree.link("lists/.tunewright-000000000000", "list.m3u");
     auto temporaries = [&] {
         std::vector<std::string> names;
         for (const fs::directory_entry& entry : fs::directory_iterator(library.tree.path("lists")))
@@ -507,15 +486,39 @@ TEST(PlaylistSafety, TheNextRunRemovesTheTemporaryFileOfAKilledRun) {
         std::sort(names.begin(), names.end());
         return names;
     };
-    ASSERT_EQ(temporaries().size(), 4u) << "the killed run, the live one, two look-alikes";
+    // A writer in a child that holds its temporary file until it is killed.
+    auto writerUntilKilled = [&](const std::string& playlist) {
+        int paused[2];
+        if (pipe(paused) != 0) throw std::runtime_error("pipe");
+        auto child = std::make_unique<ChildProcess>([&] {
+            PlaylistWriter writer(playlist, TemporaryFile::Kind::Named);
+            writer.writeLine("/music/x.mp3");
+            if (write(paused[1], "p", 1) == 1)
+                for (;;) pause();
+            return std::string("not killed");
+        });
+        close(paused[1]);
+        char byte = 0;
+        const bool started = read(paused[0], &byte, 1) == 1;
+        close(paused[0]);
+        if (!started) throw std::runtime_error("the writer did not start");
+        return child;
+    };
+    const auto killed = writerUntilKilled(library.playlist);
+    const std::vector<std::string> killedRuns = temporaries();
+    ASSERT_EQ(killedRuns.size(), 1u);
+    const auto alive = writerUntilKilled(library.tree.path("lists/other.m3u"));
+    kill(killed->pid(), SIGKILL);
+    killed->wait();
+    library.tree.file("lists/.tunewright-short");
+    library.tree.link("lists/.tunewright-000000000000", "list.m3u");
+    std::vector<std::string> expected = temporaries();
+    ASSERT_EQ(expected.size(), 4u) << "the killed run's, the live one's, two look-alikes";
+    expected.erase(std::find(expected.begin(), expected.end(), killedRuns[0]));
 
     NoProgress progress;
     runPlaylist({{library.music}, library.playlist, {}}, progress);
-    const std::vector<std::string> left = temporaries();
-    ASSERT_EQ(left.size(), 3u);
-    EXPECT_EQ(left[0], ".tunewright-000000000000");
-    EXPECT_EQ(left[2], ".tunewright-short");
-    EXPECT_TRUE(isTemporaryName(left[1])) << "the live run's own";
+    EXPECT_EQ(temporaries(), expected);
 }
 
 }  // namespace
