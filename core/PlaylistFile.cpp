@@ -5,130 +5,195 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
-#include <vector>
 
-#include "AudioPath.h"
+#include "FileAttributes.h"
+#include "InPlaceCopy.h"
+#include "PlaylistContent.h"
 #include "WriteAll.h"
 
 namespace tunewright {
 namespace {
 
-constexpr int kMaxLinks = 40;  // as the kernel allows in one path lookup
 // A temporary playlist is handed to the disk each time this much more was written, so that the
 // sync before it takes the old one's place waits only for the last of it.
 constexpr std::size_t kWritebackEvery = 1024 * 1024;
+// The playlist kept safe before it is copied over the old one is for this user's eyes only.
+constexpr mode_t kSafeCopyMode = 0600;
 
-std::string readLink(const std::string& path, std::size_t sizeHint) {
-    std::vector<char> target(sizeHint + 1);
-    for (;;) {
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) throw std::system_error(errno, std::generic_category(), "readlink");
-        if (static_cast<std::size_t>(n) < target.size()) return {target.data(), std::size_t(n)};
-        target.resize(target.size() * 2);  // the link changed meanwhile
-    }
+// The errors by which a folder says that it takes no new file from this process. Any other
+// failure to make a temporary file (no room, no inode, over quota, no descriptor left) ends the
+// run: writing the old playlist in place would fail the same way, with the old one gone.
+bool takesNoNewFile(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// The path of the file that `path` finally names: while its last component is a symbolic link,
-// the link's target, taken relative to the link's folder. Throws std::system_error.
-std::string followLinks(std::string path) {
-    for (int links = 0;; ++links) {
-        struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        if (links == kMaxLinks) throw std::system_error(ELOOP, std::generic_category());
-        const std::string target = readLink(path, static_cast<std::size_t>(info.st_size));
-        if (target.starts_with('/'))
-            path = target;
-        else
-            path = path.substr(0, path.size() - lastComponentOf(path).size()) + target;
-    }
+// The errors by which making a file fails for lack of room, inodes, quota or descriptors.
+bool lacksResources(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EMFILE || error == ENFILE;
 }
 
-// Gives the file replacing the old playlist that playlist's mode, and its owner and group where
-// the process may (root may give a file to anyone; others only to a group of their own).
-void keepAttributes(int fd, const struct stat& old) {
-    struct stat now;
-    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, -1, old.st_gid) != 0) {
-        // The new file stays the process's own; its mode still follows the old one.
-    }
-    if (::fchmod(fd, old.st_mode & 07777) != 0)
-        throw std::system_error(errno, std::generic_category(), "fchmod");
+// Where a playlist is kept safe when its own folder takes no new file.
+std::string temporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : "/tmp";
 }
 
-// Standard output may have been left non-blocking by whoever shares it.
+int errorOf(const std::system_error& e) {
+    return e.code().value();
+}
+
+bool isDevice(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISSOCK(mode);
+}
+
+// The first bytes of the open file `fd`; empty on a read error, which the caller's next step
+// meets again.
+std::string startOf(int fd) {
+    std::string start(kPlaylistTestBytes, '\0');
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const ssize_t n = ::pread(fd, start.data() + got, start.size() - got, off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    start.resize(got);
+    return start;
+}
+
 }  // namespace
 
 PlaylistFile::PlaylistFile(const PlaylistTarget& target, TemporaryFile::Kind temporaries)
-    : name_(target.name()) {
-    if (target.isStandardOutput())
-        useStandardOutput();
+    : name_(target.name()), path_(target.path()), finalName_(lastComponentOf(target.path())) {
+    if (const auto fd = target.inheritedDescriptor())
+        useDescriptor(*fd);
     else
-        openFile(target.path(), temporaries);
+        openPath(temporaries);
 }
 
-void PlaylistFile::openFile(const std::string& path, TemporaryFile::Kind temporaries) {
-    if (isAudioPath(lastComponentOf(path)))
-        throw PlaylistCreateError("Cannot write " + path + ": the name is that of an audio file");
-    try {
-        finalPath_ = followLinks(path);
-    } catch (const std::system_error& e) {
-        throwCreateError(e.code().value());
+void PlaylistFile::useDescriptor(int fd) {
+    way_ = Way::Descriptor;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) throwCreateError(errno);
+    if ((flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH)) throwCreateError(EBADF);
+    fd_ = fd;
+}
+
+void PlaylistFile::openPath(TemporaryFile::Kind temporaries) {
+    // Only looks at the name: a link is noticed here, and followed by the kernel's open later.
+    struct stat named;
+    if (::lstat(path_.c_str(), &named) != 0) {
+        if (errno != ENOENT) throwCreateError(errno);
+        return openNew(temporaries);
     }
-    struct stat old;
-    if (::stat(finalPath_.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) throwCreateError(EISDIR);
-        if (!S_ISREG(old.st_mode)) return openInPlace(finalPath_, Way::Device, O_NONBLOCK);
-        oldPlaylistExists_ = true;
-        // A playlist the process may not write is not replaced either.
-        if (::faccessat(AT_FDCWD, finalPath_.c_str(), W_OK, AT_EACCESS) != 0)
-            throwCreateError(errno);
-        // A replacement would be the process's own file: another user's is written in place.
-        if (old.st_uid != ::geteuid() && ::geteuid() != 0)
-            return openInPlace(finalPath_, Way::InPlace, 0);
-    } else if (errno != ENOENT) {
-        throwCreateError(errno);
-    } else if (lastComponentOf(finalPath_).empty()) {
-        throwCreateError(finalPath_.empty() ? ENOENT : EISDIR);
-    }
+    if (S_ISDIR(named.st_mode)) throwCreateError(EISDIR);
+    if (isDevice(named.st_mode)) return openDevice();
+    if (!S_ISREG(named.st_mode) && !S_ISLNK(named.st_mode))
+        throw PlaylistCreateError("Cannot write " + name_ + ": it is not a playlist");
+    openExisting(named, temporaries);
+}
+
+// Opened without blocking, so a FIFO without a reader fails at once ("No such device or
+// address"); once open, writing blocks as usual.
+void PlaylistFile::openDevice() {
+    way_ = Way::Device;
+    file_ =
+        base::FileDescriptor(::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!file_) throwCreateError(errno);
+    ::fcntl(file_.get(), F_SETFL, ::fcntl(file_.get(), F_GETFL) & ~O_NONBLOCK);
+    fd_ = file_.get();
+}
+
+void PlaylistFile::openNew(TemporaryFile::Kind temporaries) {
+    way_ = Way::NewFile;
+    if (finalName_.empty()) throwCreateError(path_.empty() ? ENOENT : EISDIR);
     try {
-        temporary_.emplace(folderOf(finalPath_), temporaries);
-        if (oldPlaylistExists_) keepAttributes(temporary_->fd(), old);
+        temporary_.emplace(folderOf(path_), temporaries);
     } catch (const std::system_error& e) {
-        // A folder that takes no new file: an existing file, if writable, is written in place.
-        if (!oldPlaylistExists_ || temporary_) throwCreateError(e.code().value());
-        return openInPlace(finalPath_, Way::InPlace, 0);
+        const int error = errorOf(e);
+        if (lacksResources(error)) throwWriteError(error);
+        throwCreateError(error);
     }
     fd_ = temporary_->fd();
 }
 
-void PlaylistFile::openInPlace(const std::string& path, Way way, int flags) {
-    way_ = way;
-    file_ = base::FileDescriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags));
-    if (!file_) throwCreateError(errno);
-    if (flags & O_NONBLOCK)
-        ::fcntl(file_.get(), F_SETFL, ::fcntl(file_.get(), F_GETFL) & ~O_NONBLOCK);
-    fd_ = file_.get();
+void PlaylistFile::openExisting(const struct stat& named, TemporaryFile::Kind temporaries) {
+    // Through the kernel, which follows a link with its own checks; what it opens is what is
+    // tested and, in the end, written.
+    base::FileDescriptor old(::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!old) {
+        if (errno != ENOENT || !S_ISLNK(named.st_mode)) throwCreateError(errno);
+        createThroughLink_ = true;
+        return keepSafeFirst(temporaries);
+    }
+    struct stat info;
+    if (::fstat(old.get(), &info) != 0) throwCreateError(errno);
+    if (S_ISDIR(info.st_mode)) throwCreateError(EISDIR);
+    if (isDevice(info.st_mode)) {
+        old.close();  // as a FIFO's reader it would let the open for writing pass
+        return openDevice();
+    }
+    if (!S_ISREG(info.st_mode) || !holdsPlaylist(startOf(old.get())))
+        throw PlaylistCreateError("Cannot write " + name_ + ": it is not a playlist");
+    // Refused before anything is walked, as the final open would refuse it.
+    if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) throwCreateError(errno);
+    oldPlaylistExists_ = true;
+    checked_.emplace(info.st_dev, info.st_ino);
+    const bool renamable = S_ISREG(named.st_mode) && named.st_dev == info.st_dev &&
+                           named.st_ino == info.st_ino && info.st_nlink == 1 &&
+                           info.st_uid == ::geteuid();
+    if (renamable && replaceBeside(old.get(), info, temporaries)) return;
+    keepSafeFirst(temporaries);
 }
 
-void PlaylistFile::useStandardOutput() {
-    way_ = Way::StandardOutput;
-    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags < 0) throwCreateError(errno);
-    if ((flags & O_ACCMODE) == O_RDONLY) throwCreateError(EBADF);
-    fd_ = STDOUT_FILENO;
+// False when the new file cannot be the old one's equal, or the folder takes no new file.
+bool PlaylistFile::replaceBeside(int old, const struct stat& info,
+                                 TemporaryFile::Kind temporaries) {
+    try {
+        temporary_.emplace(folderOf(path_), temporaries);
+    } catch (const std::system_error& e) {
+        if (!takesNoNewFile(errorOf(e))) throwWriteError(errorOf(e));
+        return false;
+    }
+    if (!carryAttributes(old, temporary_->fd(), info)) {
+        temporary_.reset();
+        return false;
+    }
+    way_ = Way::Replace;
+    fd_ = temporary_->fd();
+    return true;
+}
+
+// The playlist goes to a temporary file beside the old one, or else in the temporary folder,
+// and is copied over the old one once it is complete.
+void PlaylistFile::keepSafeFirst(TemporaryFile::Kind temporaries) {
+    way_ = Way::CopyOver;
+    int error = 0;
+    for (const std::string& folder : {folderOf(path_), temporaryFolder()}) {
+        try {
+            temporary_.emplace(folder, temporaries, kSafeCopyMode);
+            fd_ = temporary_->fd();
+            return;
+        } catch (const std::system_error& e) {
+            error = errorOf(e);
+            if (!takesNoNewFile(error)) break;
+        }
+    }
+    throwWriteError(error);
 }
 
 void PlaylistFile::write(std::string_view bytes) {
-    if (way_ == Way::InPlace && !touched_ && ::ftruncate(fd_, 0) != 0) throwWriteError(errno);
-    touched_ = true;
+    if (way_ == Way::Descriptor || way_ == Way::Device) touched_ = true;
     const int error = base::writeAll(fd_, bytes, [this](std::size_t n) { startWriteback(n); });
     if (error != 0) throwWriteError(error);
+    written_ += bytes.size();
 }
 
 void PlaylistFile::startWriteback(std::size_t written) {
-    if (way_ != Way::Replace) return;
+    if (way_ == Way::Descriptor || way_ == Way::Device) return;
     notHandedOver_ += written;
     if (notHandedOver_ < kWritebackEvery) return;
     // Only a request to start: a file system that does not take it is synced at the end all
@@ -138,24 +203,43 @@ void PlaylistFile::startWriteback(std::size_t written) {
 }
 
 void PlaylistFile::commit() {
-    switch (way_) {
-        case Way::Replace:
-            try {
-                temporary_->replace(finalPath_);
-            } catch (const std::system_error& e) {
-                throwWriteError(e.code().value());
-            }
-            return;
-        case Way::InPlace:
-            if (!touched_ && ::ftruncate(fd_, 0) != 0) throwWriteError(errno);
-            touched_ = true;
-            [[fallthrough]];
-        case Way::Device:
-            if (const int error = file_.close()) throwWriteError(error);
-            return;
-        case Way::StandardOutput:
-            return;
+    try {
+        switch (way_) {
+            case Way::Descriptor:
+                return;
+            case Way::Device:
+                if (const int error = file_.close()) throwWriteError(error);
+                return;
+            case Way::NewFile:
+                return temporary_->putInPlace(path_);
+            case Way::Replace:
+                return temporary_->replace(path_);
+            case Way::CopyOver:
+                return copyOverOld();
+        }
+    } catch (const std::system_error& e) {
+        throwWriteError(errorOf(e));
     }
+}
+
+// The old file is opened only now, through the kernel, with its checks, and only when it is
+// still the file that was checked at the start: a playlist.
+void PlaylistFile::copyOverOld() {
+    const int create = createThroughLink_ ? O_CREAT : 0;
+    base::FileDescriptor target(
+        ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | create, 0666));
+    if (!target) throwWriteError(errno);
+    struct stat info;
+    if (::fstat(target.get(), &info) != 0) throwWriteError(errno);
+    if (!isTheFileChecked(info)) throw failure("it was replaced during the run");
+    if (const int error = copyOver(target.get(), fd_, written_, touched_)) throwWriteError(error);
+    if (const int error = target.close()) throwWriteError(error);
+}
+
+bool PlaylistFile::isTheFileChecked(const struct stat& info) const {
+    if (!S_ISREG(info.st_mode)) return false;
+    if (!checked_) return info.st_size == 0;  // created now through the link
+    return info.st_dev == checked_->first && info.st_ino == checked_->second;
 }
 
 PlaylistWriteError PlaylistFile::failure(const std::string& reason) const {
@@ -176,9 +260,10 @@ void PlaylistFile::throwWriteError(int error) const {
 
 // What a failure leaves at the target.
 std::string PlaylistFile::whatIsLeft() const {
-    if (way_ == Way::Replace || (way_ == Way::InPlace && !touched_))
-        return oldPlaylistExists_ ? "; the old playlist was kept" : "; no playlist was written";
-    return "; the playlist is incomplete";
+    const bool changed = touched_ || (temporary_ && temporary_->tookItsPlace());
+    if (way_ == Way::Descriptor || way_ == Way::Device || changed)
+        return "; the playlist is incomplete";
+    return oldPlaylistExists_ ? "; the old playlist was kept" : "; no playlist was written";
 }
 
 }  // namespace tunewright

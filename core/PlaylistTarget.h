@@ -1,6 +1,8 @@
-// Where a run writes its playlist: a file named by a path, or the process's standard output.
+// Where a run writes its playlist: a file named by a path, or a descriptor the process already
+// has (its standard output, or one that the path names).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,6 +29,12 @@ class PlaylistTarget {
     const std::string& path() const { return path_; }
     // How messages name the target: the path, or "standard output".
     std::string name() const { return standardOutput_ ? "standard output" : path_; }
+
+    // The descriptor, open in this process, that the output names: 1 for standard output and
+    // "/dev/stdout", 2 for "/dev/stderr", N for "/dev/fd/N" and "/proc/self/fd/N". Told from
+    // the path's text alone: these names lead to whatever the descriptor holds (a pipe, a file
+    // the shell opened for appending), which is written through it, never opened anew.
+    std::optional<int> inheritedDescriptor() const;
 
   private:
     std::string path_;

@@ -21,13 +21,15 @@ class PlaylistWriter {
     // Writes the path, byte for byte, and a line feed. Throws PlaylistWriteError.
     void writeLine(std::string_view path);
     // Writes what is buffered and puts the playlist in place. Throws PlaylistWriteError. A
-    // writer destroyed without it leaves an old playlist as it was, unless it is written in
-    // place (see PlaylistFile).
+    // writer destroyed without it leaves an old playlist as it was, unless it is a descriptor or
+    // a device, written as the run goes (see PlaylistFile).
     void commit();
 
     // See PlaylistFile.
     PlaylistWriteError failure(const std::string& reason) const { return file_.failure(reason); }
     bool isOwnTemporary(std::string_view path) const { return file_.isOwnTemporary(path); }
+    bool createsNewFile() const { return file_.createsNewFile(); }
+    const std::string& finalName() const { return file_.finalName(); }
 
   private:
     void flush();

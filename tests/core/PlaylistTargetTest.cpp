@@ -1,5 +1,6 @@
-// What a run writes into: song names refused, links followed, FIFOs and devices written in place
-// without waiting, standard output, and a folder that takes no new file.
+// What a run writes into: only playlists replaced, links followed by the kernel, FIFOs and devices
+// written in place without waiting, descriptors the process has, and a folder that takes no new
+// file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -8,13 +9,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "PlaylistRun.h"
+#include "PlaylistWriter.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -44,35 +48,84 @@ std::string statusOf(const std::vector<std::string>& roots, const PlaylistTarget
     return status;
 }
 
-TEST(PlaylistTarget, AnOutputNamedLikeASongIsRefusedBeforeAnythingIsWalked) {
+using namespace std::string_literals;
+
+// Only the content counts, read through the kernel's open: a link to a song is refused like the
+// song, and a name alone refuses nothing.
+TEST(PlaylistTarget, OnlyAPlaylistIsReplaced) {
     TempDir tree;
     tree.file("music/a.mp3");
+    const std::string line = tree.path("music/a.mp3") + "\n";
+    const std::string textWithNulAt4000 = std::string(4000, 'a') + '\0';
+    const std::string textWithNulAt5000 = std::string(5000, 'a') + '\0';
     const struct {
-        std::string name;
+        const char* what;
+        std::string name;                // in lists/
+        std::optional<std::string> old;  // none: no file yet
         bool refused;
     } cases[] = {
-        {"x.mp3", true},
-        {"song.mp3.m3u", true},
-        {"clip.mp4a", true},
-        {"clip.mp4p", true},
-        {"Best.mp3 collection/list.m3u", false},  // only the file name counts
-        {"x.MP3", false},                         // as case-sensitive as the run's path test
-        {".mp3", false},                          // nothing before the dot
-        {"list.m3u", false},
+        {"an empty file", "list.m3u", "", false},
+        {"a playlist named like a song", "song.mp3", "/music/x.mp3\n", false},
+        {"a name holding .mp3s", "best.mp3s.m3u", "/music/x.mp3\n", false},
+        {"a new file named like a song", "song.flac", std::nullopt, false},
+        {"letters that start a signature", "forms.m3u", "FORMS/song.mp3\nMAC stuff.mp3\n", false},
+        {"UTF-16 with a byte-order mark", "wide.m3u", "\xFF\xFE/\0m\0.\0m\0p\0\x33\0\n\0"s, false},
+        {"two bytes that are not text, but no NUL", "short.m3u", "\x01\x02", false},
+        {"a NUL byte beyond the first 4 KiB", "late.m3u", textWithNulAt5000, false},
+        {"a NUL byte in the first 4 KiB", "nul.m3u", textWithNulAt4000, true},
+        {"UTF-16 holding U+0000", "wide0.m3u",
+         "\xFF\xFE"
+         "a\0\0\0"s,
+         true},
+        {"an ID3 tag", "list.m3u", "ID3\x03\0\0\0\0\0\x10"s, true},
+        {"an MPEG frame", "list.m3u", "\xFF\xFB\x90\x64"s + std::string(400, '\x55'), true},
+        {"FLAC", "list.m3u", "fLaC\0\0\0\x22"s, true},
+        {"Ogg", "song.ogg", "OggS\0\x02"s, true},
+        {"WAVE", "list.m3u", "RIFF\x24\0\0\0WAVEfmt "s, true},
+        {"MP4", "song.m4a", "\0\0\0 ftypM4A "s, true},
+        {"MIDI", "list.m3u", "MThd\0\0\0\x06"s, true},
     };
     for (const auto& c : cases) {
         const std::string out = tree.path("lists/" + c.name);
-        tree.file("lists/" + c.name, "old\n");
+        fs::remove(out);
+        if (c.old) tree.file("lists/" + c.name, *c.old);
         int visits = -1;
         const std::string status = statusOf({tree.path("music")}, out, &visits);
         if (c.refused) {
-            EXPECT_EQ(status, "Cannot write " + out + ": the name is that of an audio file");
-            EXPECT_EQ(readFile(out), "old\n") << c.name;
-            EXPECT_EQ(visits, 0) << c.name;
+            EXPECT_EQ(status, "Cannot write " + out + ": it is not a playlist") << c.what;
+            EXPECT_EQ(readFile(out), *c.old) << c.what;
+            EXPECT_EQ(visits, 0) << c.what;
         } else {
-            EXPECT_EQ(status, "Wrote file to " + out);
-            EXPECT_EQ(readFile(out), tree.path("music/a.mp3") + "\n") << c.name;
+            EXPECT_EQ(status, "Wrote file to " + out) << c.what;
+            EXPECT_EQ(readFile(out), line) << c.what;
         }
+    }
+    // A playlist's name that leads to a song.
+    tree.file("music/song.flac", "fLaC\0\0\0\x22"s);
+    tree.link("lists/link.m3u", "../music/song.flac");
+    EXPECT_EQ(statusOf({tree.path("music")}, tree.path("lists/link.m3u")),
+              "Cannot write " + tree.path("lists/link.m3u") + ": it is not a playlist");
+    EXPECT_EQ(readFile(tree.path("music/song.flac")), "fLaC\0\0\0\x22"s);
+}
+
+// What the walk asks of the writer: whether the run makes the playlist, and its name.
+TEST(PlaylistTarget, TheWriterTellsWhetherItCreatesThePlaylist) {
+    TempDir tree;
+    tree.file("lists/old.m3u", "old\n");
+    const struct {
+        PlaylistTarget target;
+        bool createsNewFile;
+        std::string finalName;
+    } cases[] = {
+        {tree.path("lists/new.m3u"), true, "new.m3u"},
+        {tree.path("lists/old.m3u"), false, "old.m3u"},
+        {"/dev/null", false, "null"},
+        {PlaylistTarget::standardOutput(), false, ""},
+    };
+    for (const auto& c : cases) {
+        const PlaylistWriter writer(c.target);
+        EXPECT_EQ(writer.createsNewFile(), c.createsNewFile) << c.target.name();
+        EXPECT_EQ(writer.finalName(), c.finalName) << c.target.name();
     }
 }
 
@@ -86,7 +139,8 @@ TEST(PlaylistTarget, APathAsLongAsTheSystemAllowsIsReplaced) {
     while (tree.root().size() + 1 + relative.size() + name.size() < PATH_MAX - 1) {
         const std::size_t room =
             PATH_MAX - 1 - tree.root().size() - 1 - relative.size() - name.size() - 1;
-        relative += "/" + std::string(std::min<std::size_t>(200, room), 'f');
+        relative += '/';
+        relative.append(std::min<std::size_t>(200, room), 'f');
     }
     tree.file(relative + name, "old\n");
     const std::string playlist = tree.path(relative + name);
@@ -96,32 +150,44 @@ TEST(PlaylistTarget, APathAsLongAsTheSystemAllowsIsReplaced) {
     EXPECT_EQ(readFile(playlist), tree.path("music/a.mp3") + "\n");
 }
 
+// The kernel follows the link; the file it leads to is overwritten where it is (the same inode),
+// or created where the link leads to no file yet.
 TEST(PlaylistTarget, ALinkedPlaylistKeepsItsLink) {
     TempDir tree;
     tree.file("music/a.mp3");
-    tree.file("lists/real.m3u", "old\n");
     const std::string line = tree.path("music/a.mp3") + "\n";
     const struct {
         const char* link;
         const char* pointsTo;
         const char* written;  // the file that receives the playlist
+        bool exists;
     } cases[] = {
-        {"lists/relative.m3u", "real.m3u", "lists/real.m3u"},
-        {"lists/chain.m3u", "relative.m3u", "lists/real.m3u"},
-        {"other/absolute.m3u", "%/lists/real.m3u", "lists/real.m3u"},
-        {"lists/dangling.m3u", "new.m3u", "lists/new.m3u"},
-        {"lists/up.m3u", "../lists/up-target.m3u", "lists/up-target.m3u"},
+        {"lists/relative.m3u", "real.m3u", "lists/real.m3u", true},
+        {"lists/chain.m3u", "relative.m3u", "lists/real.m3u", true},
+        {"other/absolute.m3u", "%/lists/real.m3u", "lists/real.m3u", true},
+        {"lists/dangling.m3u", "new.m3u", "lists/new.m3u", false},
+        {"lists/up.m3u", "../lists/up-target.m3u", "lists/up-target.m3u", false},
     };
     for (const auto& c : cases) {
         std::string target = c.pointsTo;
         if (target.starts_with('%')) target = tree.root() + target.substr(1);
         tree.link(c.link, target);
         fs::remove(tree.path(c.written));
+        struct stat before {};
+        if (c.exists) {
+            tree.file(c.written, "a longer old playlist\n" + std::string(200, 'x') + "\n");
+            stat(tree.path(c.written).c_str(), &before);
+        }
         EXPECT_EQ(statusOf({tree.path("music")}, tree.path(c.link)),
                   "Wrote file to " + tree.path(c.link));
         EXPECT_TRUE(fs::is_symlink(tree.path(c.link))) << c.link;
         EXPECT_EQ(fs::read_symlink(tree.path(c.link)), target) << c.link;
         EXPECT_EQ(readFile(tree.path(c.written)), line) << c.link;
+        struct stat after {};
+        stat(tree.path(c.written).c_str(), &after);
+        if (c.exists) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.link;
+        }
     }
 }
 
@@ -176,47 +242,84 @@ TEST(PlaylistTarget, DevicesAreWrittenInPlace) {
     EXPECT_TRUE(fs::is_symlink(tree.path("null.m3u")));
 }
 
-TEST(PlaylistTarget, StandardOutput) {
+// Standard output and the names of descriptors the process has are written through those
+// descriptors: a file the shell opened for appending is appended to, not replaced, and a pipe
+// receives the playlist.
+TEST(PlaylistTarget, DescriptorsTheProcessHasAreWrittenThroughThem) {
     TempDir tree;
     tree.file("music/a.mp3");
     const std::string line = tree.path("music/a.mp3") + "\n";
     const std::string file = tree.path("out.m3u");
+    const PlaylistTarget standardOutput = PlaylistTarget::standardOutput();
+    auto appendingAs = [&](int fd) {
+        return [&file, fd] {
+            std::ofstream(file) << "before\n";
+            dup2(open(file.c_str(), O_WRONLY | O_APPEND), fd);
+        };
+    };
     const struct {
         const char* name;
-        std::function<void()> setUp;  // makes the child's descriptor 1 what the case needs
-        std::string status;
-        std::string written;  // what lands in `file`
+        PlaylistTarget target;
+        std::function<void()> setUp;  // makes the child's descriptors what the case needs
+        std::string status;           // '%' for the target's name
+        std::string written;          // what lands in `file`
     } cases[] = {
-        {"a file",
+        {"a file", standardOutput,
          [&] { dup2(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO); },
-         "Wrote file to standard output", line},
-        {"a file opened for appending",
-         [&] {
-             tree.file("out.m3u", "before\n");
-             dup2(open(file.c_str(), O_WRONLY | O_APPEND), STDOUT_FILENO);
-         },
-         "Wrote file to standard output", "before\n" + line},
-        {"closed", [] { close(STDOUT_FILENO); },
-         "Cannot write standard output: Bad file descriptor", ""},
-        {"open for reading only", [&] { dup2(open(file.c_str(), O_RDONLY | O_CREAT, 0644), 1); },
-         "Cannot write standard output: Bad file descriptor", ""},
-        {"a full device", [] { dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); },
-         "Error writing standard output: No space left on device; the playlist is incomplete", ""},
+         "Wrote file to %", line},
+        {"a file opened for appending", standardOutput, appendingAs(STDOUT_FILENO),
+         "Wrote file to %", "before\n" + line},
+        {"closed", standardOutput, [] { close(STDOUT_FILENO); },
+         "Cannot write %: Bad file descriptor", ""},
+        {"open for reading only", standardOutput,
+         [&] { dup2(open(file.c_str(), O_RDONLY | O_CREAT, 0644), 1); },
+         "Cannot write %: Bad file descriptor", ""},
+        {"a full device", standardOutput, [] { dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); },
+         "Error writing %: No space left on device; the playlist is incomplete", ""},
+        {"/dev/stdout, appending", "/dev/stdout", appendingAs(STDOUT_FILENO), "Wrote file to %",
+         "before\n" + line},
+        {"/dev/stderr, appending", "/dev/stderr", appendingAs(STDERR_FILENO), "Wrote file to %",
+         "before\n" + line},
+        {"/dev/fd/N, appending", "/dev/fd/7", appendingAs(7), "Wrote file to %", "before\n" + line},
+        {"/proc/self/fd/N, appending", "/proc/self/fd/7", appendingAs(7), "Wrote file to %",
+         "before\n" + line},
+        {"/dev/fd/N, closed", "/dev/fd/9", [] { close(9); }, "Cannot write %: Bad file descriptor",
+         ""},
     };
     for (const auto& c : cases) {
         fs::remove(file);
         const ChildOutcome outcome = inChild([&] {
             c.setUp();
-            return statusOf({tree.path("music")}, PlaylistTarget::standardOutput());
+            return statusOf({tree.path("music")}, c.target);
         });
-        EXPECT_EQ(outcome.report, c.status) << c.name;
+        std::string status = c.status;
+        status.replace(status.find('%'), 1, c.target.name());
+        EXPECT_EQ(outcome.report, status) << c.name;
         EXPECT_EQ(fs::exists(file) ? readFile(file) : "", c.written) << c.name;
     }
     EXPECT_EQ(PlaylistTarget("-").name(), "-") << "\"-\" names a file";
+    EXPECT_FALSE(PlaylistTarget("-").inheritedDescriptor());
+    EXPECT_FALSE(PlaylistTarget("/dev/fd/1x").inheritedDescriptor());
+    EXPECT_FALSE(PlaylistTarget("/dev/fd/").inheritedDescriptor());
+
+    // Into a pipe, which has no name to open anew.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const ChildOutcome outcome = inChild([&] {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        return statusOf({tree.path("music")}, "/dev/stdout");
+    });
+    close(pipeFds[1]);
+    std::string received(4096, '\0');
+    received.resize(static_cast<std::size_t>(
+        std::max<ssize_t>(0, read(pipeFds[0], received.data(), received.size()))));
+    close(pipeFds[0]);
+    EXPECT_EQ(outcome.report, "Wrote file to /dev/stdout");
+    EXPECT_EQ(received, line);
 }
 
 // Each case in a child held to the permissions, even as root.
-TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing) {
+TEST(PlaylistTarget, PermissionsDecideBetweenReplacingCopyingOverAndRefusing) {
     TempDir tree;
     tree.file("music/a.mp3");
     const std::string line = tree.path("music/a.mp3") + "\n";
@@ -228,13 +331,13 @@ TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing)
         std::string status;  // '%' for the playlist's path
         std::string left;    // the playlist's bytes afterwards
     } cases[] = {
-        {"a folder that takes no new file: in place",
+        {"a folder that takes no new file: kept in $TMPDIR, copied over",
          {tree.path("music")},
          0555,
          0644,
          "Wrote file to %",
          line},
-        {"in place, by a run that can read no root",
+        {"copied over, by a run that can read no root",
          {tree.path("Beatels")},
          0555,
          0644,
@@ -258,11 +361,14 @@ TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing)
         tree.file("lists/list.m3u", "old\n");
         chmod(playlist.c_str(), c.playlistMode);
         chmod(tree.path("lists").c_str(), c.folderMode);
+        tree.directory("tmp");
         const ChildOutcome outcome = inChild([&] {
+            setenv("TMPDIR", tree.path("tmp").c_str(), 1);
             dropPermissionOverrides();
             return statusOf(c.roots, playlist);
         });
         chmod(tree.path("lists").c_str(), 0755);
+        EXPECT_TRUE(fs::is_empty(tree.path("tmp"))) << c.name;
         std::string status = c.status;
         if (const auto at = status.find('%'); at != std::string::npos)
             status.replace(at, 1, playlist);
@@ -280,7 +386,7 @@ TEST(PlaylistTarget, PermissionsDecideBetweenReplacingWritingInPlaceAndRefusing)
     EXPECT_EQ(outcome.report, "Cannot write " + tree.path("lists/new.m3u") + ": Permission denied");
 }
 
-TEST(PlaylistTarget, AnotherUsersPlaylistIsWrittenInPlaceAndKeepsItsOwner) {
+TEST(PlaylistTarget, AnotherUsersPlaylistIsCopiedOverAndKeepsItsOwner) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
     TempDir tree;
     tree.file("music/a.mp3");
