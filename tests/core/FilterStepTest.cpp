@@ -1,5 +1,6 @@
 // The filter step on single files: which are accepted, and how the ones whose tag cannot be read
-// are counted. No failure in one file, running out of memory included, escapes the step.
+// are counted. No failure of one file's tag escapes the step; running out of memory does, and
+// ends the run.
 #include <gtest/gtest.h>
 
 // The replacement operators below pair malloc with free; GCC cannot see that they replace the
@@ -10,9 +11,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
 
 #include "FilterStep.h"
+#include "PlaylistRun.h"
 #include "SettingsBuilder.h"
 #include "TagBytes.h"
 #include "TagLimits.h"
@@ -82,17 +86,50 @@ TEST_F(FilterStepFiles, CountsUnreadableTagsAndUnopenableFilesApart) {
     EXPECT_EQ(step.filesUnopenable(), 3u);  // the dangling link, the folder, the missing file
 }
 
-TEST_F(FilterStepFiles, RunningOutOfMemoryInOneFileMakesItsTagUnreadable) {
+TEST_F(FilterStepFiles, RunningOutOfMemoryInAFileIsNotTakenAsNoTag) {
     {
         const FailingAllocations failing(kLong);
-        EXPECT_FALSE(step.accepts(dir.path("long.mp3")));
+        EXPECT_THROW(step.accepts(dir.path("long.mp3")), std::bad_alloc);
     }
-    EXPECT_EQ(step.tagsUnreadable(), 1u);
+    EXPECT_EQ(step.tagsUnreadable(), 0u);
     EXPECT_EQ(step.filesUnopenable(), 0u);
-    // The step goes on, and reads the same file once memory is there.
+    // The step still works, and reads the same file once memory is there.
     EXPECT_TRUE(step.accepts(dir.path("long.mp3")));
     EXPECT_TRUE(step.accepts(dir.path("queen.mp3")));
-    EXPECT_EQ(step.tagsUnreadable(), 1u);
+    EXPECT_EQ(step.tagsUnreadable(), 0u);
+}
+
+class NoProgress : public RunProgress {
+  public:
+    void fileVisited(int) override {}
+};
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(FilterStepFiles, RunningOutOfMemoryInAFileEndsTheRunAndKeepsTheOldPlaylist) {
+    const std::string playlist = dir.path("list.m3u");
+    for (const TagReads reads : {TagReads::OneAtATime, TagReads::InFlight}) {
+        dir.file("list.m3u", "old.mp3\n");
+        NoProgress progress;
+        const PlaylistRequest request{
+            {dir.root()}, playlist, settings({{TagField::Artist, "Equals", "queen"}}), reads};
+        std::string outcome = "no error";
+        try {
+            const FailingAllocations failing(kLong);
+            runPlaylist(request, progress);
+        } catch (const PlaylistWriteError& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome,
+                  "Error writing " + playlist + ": out of memory; the old playlist was kept");
+        EXPECT_EQ(contentOf(playlist), "old.mp3\n");
+        // With memory, the same run keeps the file that ran out of it.
+        runPlaylist(request, progress);
+        EXPECT_NE(contentOf(playlist).find("/long.mp3\n"), std::string::npos);
+    }
 }
 
 }  // namespace
