@@ -59,6 +59,10 @@ class FilterStepFiles : public ::testing::Test {
         dir.file("version9.mp3", header(9, 0, 0, 0) + audio(300));
         dir.file("not-utf8.mp3", tag(3, 0, frame3("TPE1", text(3, "Queen\xff"))));
         dir.file("bad-zlib.mp3", tag(4, 0, frame4("TPE1", "not zlib", 0x0008)));
+        // Some 224 bytes that inflate to 200 KB: far inside what a tag may hold.
+        const std::string spaced = text(0, "Queen" + std::string(200 * 1000, ' '));
+        dir.file("queen-packed.mp3",
+                 tag(3, 0, frame3("TPE1", zlib(spaced), 0x0080, bigEndian(spaced.size(), 4))));
         std::string frames = frame3("TPE1", text(0, "Queen"));
         for (std::size_t i = 0; i < id3::TagLimits::kMaxFrames; ++i) frames += frame3("ZZZZ", "z");
         dir.file("many-frames.mp3", tag(3, 0, frames));
@@ -76,10 +80,10 @@ TEST_F(FilterStepFiles, CountsUnreadableTagsAndUnopenableFilesApart) {
         const char* file;
         bool accepted;
     } cases[] = {
-        {"queen.mp3", true},        {"wings.mp3", false},    {"long.mp3", true},
-        {"version9.mp3", false},    {"not-utf8.mp3", false}, {"bad-zlib.mp3", false},
-        {"many-frames.mp3", false}, {"dangling.mp3", false}, {"folder.mp3", false},
-        {"missing.mp3", false},
+        {"queen.mp3", true},        {"wings.mp3", false},       {"long.mp3", true},
+        {"version9.mp3", false},    {"not-utf8.mp3", false},    {"bad-zlib.mp3", false},
+        {"many-frames.mp3", false}, {"dangling.mp3", false},    {"folder.mp3", false},
+        {"missing.mp3", false},     {"queen-packed.mp3", true},
     };
     for (const auto& c : cases) EXPECT_EQ(step.accepts(dir.path(c.file)), c.accepted) << c.file;
     EXPECT_EQ(step.tagsUnreadable(), 4u);   // version 9, not UTF-8, not zlib, too many frames
