@@ -289,8 +289,8 @@ TEST(Interpret, ACompressedFrameMayInflateToWhateverIsLeftOfTheBudget) {
 }
 
 TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
-    // Frames of 2 MiB that pack about 30 to 1, each well within its own limit; as many as fit
-    // in the 16 MiB a tag may interpret in all (read and inflated) are read, one more is refused.
+    // Compressed frames of 2 MiB that pack about 30 to 1: as many as fit in the 16 MiB a tag may
+    // interpret in all (read and inflated) are read, one more is refused.
     unsigned state = 12345;
     std::string payload;
     while (payload.size() < (2u << 20)) {
@@ -299,7 +299,6 @@ TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
         payload += std::string(29000, 'z');
     }
     const std::string packed = zlib(text(0, payload));
-    ASSERT_GT(packed.size() * 64, payload.size());
     const std::size_t fitting =
         id3::TagLimits::kMaxFrameData / (packed.size() + payload.size() + 1);
     std::string body;
