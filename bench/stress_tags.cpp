@@ -4,10 +4,13 @@
 //   many-frames       16 MiB tag: a "TPE1", then 1,525,201 frames "ZZZZ" of one data byte
 //   many-pieces       16 MiB tag: one "TPE1" of encoding 0, 'a', 0, 'a', ... (8,388,607 pieces)
 //   unsync-120mb      120 MiB unsynchronised tag: a 60 MiB picture of FF bytes, each stuffed
-//   compressed-62mb   1.2 MB tag: a compressed "TIT2" of 62 MiB text, within 64 times its size
+//   compressed-62mb   1.2 MB tag: a compressed "TIT2" of 62 MiB text, past the 16 MiB a tag may
+//                     hold: refused once inflating reaches that
 //   compressed-16mb   256 KiB tag: a compressed "TIT2" of 16 MiB less 256 KiB and 3 bytes of
 //                     text, the most the reader interprets in one tag
 //   text-16mb         16 MiB tag: a "TIT2" of 16 MiB less 1 byte of text, uncompressed
+//   picture-200mb     200 MiB tag: "TPE1", an "APIC" of 200 MiB, "TIT2": the filter and tagdump
+//                     pass the picture over; a full read refuses it
 //   label-texts       16 MiB tag: the seven frames the filter's labels try in ID3v2.3, of
 //                     2.3 MiB of text each (all of them kept by the filter's read)
 // Then, for example:
@@ -45,6 +48,7 @@ const StressFile kFiles[] = {
     {"compressed-16mb", [] { return compressedTextTag(16 * kMiB - 256 * 1024 - 3, 256 * 1024); }},
     {"text-16mb",
      [] { return tag(3, 0, frame3("TIT2", text(0, std::string(16 * kMiB - 2, 't')))); }},
+    {"picture-200mb", [] { return pictureTag(200 * kMiB); }},
     {"label-texts",
      [] {
          std::string body;

@@ -1,6 +1,7 @@
 #include "FilterStep.h"
 
 #include <algorithm>
+#include <new>
 
 #include "Errors.h"
 #include "Labels.h"
@@ -46,9 +47,13 @@ std::optional<id3::Reader> FilterStep::readTag(const std::string& path, id3::Byt
                                           testedLabels_);
     } catch (const id3::FileAccessError&) {
         ++filesUnopenable_;
+    } catch (const std::bad_alloc&) {
+        // Not this file's fault: the file would be left out of a playlist that says nothing of
+        // it. The run ends instead.
+        throw;
     } catch (...) {
         // Malformed tags, the reader's limits, inflating and decoding, and anything else that
-        // goes wrong in one file, running out of memory included.
+        // goes wrong in one file.
         ++tagsUnreadable_;
     }
     return std::nullopt;

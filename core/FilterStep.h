@@ -21,12 +21,13 @@ class FilterStep {
     explicit FilterStep(const SearchSettings& settings);
 
     // Reads the file's tag (only the values of the tested fields) and answers CompID3. A tag
-    // that cannot be read, for whatever reason, is taken as no tag at all: no file ends the run.
+    // that cannot be read is taken as no tag at all: no file's tag ends the run. Running out of
+    // memory does: std::bad_alloc goes on to the caller.
     // `fetched`: the file's bytes, fetched ahead; without it, the file is opened by its path.
     bool accepts(const std::string& path, id3::ByteSource* fetched = nullptr);
 
     // Selected files whose tag could not be read: malformed, past the reader's limits, data that
-    // does not inflate or decode, or any other failure while reading (memory included).
+    // does not inflate or decode, or any other failure of the reader but running out of memory.
     std::uint64_t tagsUnreadable() const { return tagsUnreadable_; }
     // Selected files that could not be opened or read at all (the reader's FileAccessError).
     std::uint64_t filesUnopenable() const { return filesUnopenable_; }

@@ -8,9 +8,11 @@
 #include "AudioPath.h"
 #include "DirectoryWalk.h"
 #include "FilterStep.h"
+#include "PathText.h"
 #include "PlaylistWriter.h"
 #include "PrefetchingVisitor.h"
 #include "TagFields.h"
+#include "Utf8.h"
 
 namespace tunewright {
 namespace {
@@ -75,8 +77,9 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
             ++summary_.pathsWithLineBreaks;
             return;
         }
-        writer_.writeLine(path);
+        writer_.writeLine(path);  // as its bytes, so that it still names the file
         ++summary_.linesWritten;
+        if (!base::isValidUtf8(path)) ++summary_.pathsNotUtf8;
     }
 
     void count() {
@@ -169,10 +172,13 @@ std::string completionMessage(const RunSummary& summary, const PlaylistTarget& o
     if (summary.pathsWithLineBreaks > 0)
         message += "; left out " + countOf(summary.pathsWithLineBreaks, "path", "paths") +
                    " holding a line break";
+    if (summary.pathsNotUtf8 > 0)
+        message +=
+            "; " + countOf(summary.pathsNotUtf8, "path is", "paths are") + " not valid UTF-8";
     if (summary.filesUndecided > 0)
         message += "; left out " + countOf(summary.filesUndecided, "file", "files") + ": " +
                    summary.undecidedPattern + " was too complex to match";
-    return message;
+    return base::displayText(message);
 }
 
 }  // namespace tunewright

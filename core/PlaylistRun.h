@@ -53,6 +53,7 @@ struct RunSummary {
     std::uint64_t filesSelected = 0;  // paths that passed the path test
     std::uint64_t linesWritten = 0;
     std::uint64_t pathsWithLineBreaks = 0;  // selected paths left out: they cannot be one line
+    std::uint64_t pathsNotUtf8 = 0;         // lines written whose bytes are not valid UTF-8
     // Directories that could not be listed, roots and subfolders alike (an empty root is not
     // one), and the first of them with the system's reason (an errno value).
     std::uint64_t foldersUnreadable = 0;
@@ -84,13 +85,14 @@ inline constexpr int kCounterWrap = 50000;  // also the gauge's range
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 
 // The status line after a run that completed: "Wrote file to <path>" ("Wrote file to standard
-// output"), followed by a short note
-// for each thing the user should know about, in this order:
+// output"), followed by a short note for each thing the user should know about, in this order:
 //   "; could not read 1 folder: /music/Beatels (No such file or directory)"
 //   "; could not read 3 folders, the first: /music/Beatels (No such file or directory)"
 //   "; could not open 2 files"
 //   "; left out 2 paths holding a line break"
+//   "; 3 paths are not valid UTF-8" (they are written as their bytes all the same)
 //   "; left out 1 file: Artist pattern '(a+)+x' was too complex to match"
+// Every byte of a path or pattern that is not UTF-8 is shown as "\xNN" (base::displayText).
 std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output);
 
 }  // namespace tunewright

@@ -1,5 +1,6 @@
 #include "PrefixPattern.h"
 
+#include <new>
 #include <string>
 
 namespace tunewright {
@@ -45,6 +46,7 @@ PrefixPattern::PrefixPattern(std::u32string_view expression) : code_(nullptr, &p
     PCRE2_SIZE offset = 0;
     code_.reset(pcre2_compile(units(expression), expression.size(), kCompileOptions, &error,
                               &offset, context.get()));
+    if (!code_ && error == PCRE2_ERROR_HEAP_FAILED) throw std::bad_alloc();
     if (!code_) throw PatternSyntaxError(errorMessage(error), offset);
 }
 
@@ -53,7 +55,9 @@ MatchResult PrefixPattern::matchPrefix(std::u32string_view text, MatchScratch& s
                                scratch.context_.get());
     if (rc >= 0) return MatchResult::Match;  // 0: matched, the ovector was only too small
     if (rc == PCRE2_ERROR_NOMATCH) return MatchResult::NoMatch;
-    return MatchResult::Undecided;  // match, depth or heap limit, or no memory
+    // The heap limit is the pattern's doing; a failed allocation below it is not.
+    if (rc == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
+    return MatchResult::Undecided;  // match, depth or heap limit
 }
 
 }  // namespace tunewright

@@ -50,7 +50,8 @@ class PrefixPattern {
     explicit PrefixPattern(std::u32string_view expression);
 
     // Whether the expression matches at the first character of `text` (it need not reach the
-    // end). Undecided when the match gave up at the limits of `scratch`.
+    // end). Undecided when the match gave up at the limits of `scratch`; std::bad_alloc when
+    // memory ran out below them.
     MatchResult matchPrefix(std::u32string_view text, MatchScratch& scratch) const;
 
   private:

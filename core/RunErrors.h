@@ -3,14 +3,19 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+
+#include "PathText.h"
 
 namespace tunewright {
 
 // Base of every failure that ends a run without a complete playlist; the message is for the
-// status line.
+// status line. Paths and patterns in it may be any bytes: it is kept as base::displayText shows
+// it, every byte that is not UTF-8 as "\xNN".
 class RunError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit RunError(const std::string& message)
+        : std::runtime_error(base::displayText(message)) {}
 };
 
 // The playlist file cannot be created: "Cannot write <path>: <reason>". Nothing was walked.
@@ -34,8 +39,9 @@ class DirectoriesUnreadableError : public RunError {
 
 // A pattern of a tested field is not a valid regular expression:
 // "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2", the offset counting
-// code points from the pattern's start. Found before the playlist file is opened, so nothing
-// was walked and an existing playlist is left as it was.
+// code points from the pattern's start; "Invalid Artist pattern 'Beyonc\xe9': not valid UTF-8"
+// for one that is not UTF-8 (typed in an ISO-8859-1 terminal, say). Found before the playlist file
+// is opened, so nothing was walked and an existing playlist is left as it was.
 class InvalidPatternError : public RunError {
   public:
     using RunError::RunError;

@@ -22,8 +22,12 @@ void TagFilter::addField(const TagFieldInfo& field, const SearchSettings& settin
     for (std::string_view expression : cutAtSemicolons(settings.*field.pattern)) {
         std::string description =
             std::string(field.name) + " pattern '" + std::string(expression) + "'";
+        // Decoded with U+FFFD in place of the bad bytes, it would look for text no tag holds.
+        if (!base::isValidUtf8(expression))
+            throw InvalidPatternError("Invalid " + description + ": not valid UTF-8");
         try {
-            test.patterns.push_back({PrefixPattern(decodeUtf8Replacing(expression)), description});
+            test.patterns.push_back(
+                {PrefixPattern(base::decodeUtf8Replacing(expression)), description});
         } catch (const PatternSyntaxError& e) {
             throw InvalidPatternError("Invalid " + description + ": " + e.what() + " at offset " +
                                       std::to_string(e.offset()));

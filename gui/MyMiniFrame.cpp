@@ -16,6 +16,7 @@
 #include "AboutInfo.h"
 #include "GaugeProgress.h"
 #include "OptionsFrame.h"
+#include "PathText.h"
 #include "PlaylistRun.h"
 #include "SemicolonList.h"
 #include "WindowFit.h"
@@ -156,17 +157,18 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     request.search = toSearchSettings(GetSearchValues());
 
     GaugeProgress progress(*gauge, *sb);
-    wxString status;
+    std::string status;
     try {
         const tunewright::RunSummary summary = tunewright::runPlaylist(request, progress);
-        status = wxString::FromUTF8(tunewright::completionMessage(summary, request.output));
+        status = tunewright::completionMessage(summary, request.output);
     } catch (const tunewright::RunError& e) {
-        status = wxString::FromUTF8(e.what());
+        status = e.what();
     }
     // The run's counter: 0 also for a run that walks nothing or cannot create its playlist.
     count = progress.counter();
     gauge->SetValue(0);
-    sb->SetStatusText(status);
+    // A folder's name may be any bytes, and wx turns text that is not UTF-8 into "".
+    sb->SetStatusText(fromUtf8(base::displayText(status)));
 }
 
 void MyMiniFrame::OnClose(wxCommandEvent&) {

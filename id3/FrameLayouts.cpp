@@ -84,9 +84,10 @@ void readSizeAndFlags(TagStream& tag, Frame& frame, bool syncsafe, std::string_v
 }
 
 // Reads the frame's data: its declared size less the flag fields already read. A size too
-// small to hold those fields is a malformed frame, not a negative read. Data that the reader
-// interprets is charged to the tag's limits before it is read (data that does not fit in the tag
-// is a Long read, as for any frame); other data is passed over when only values are wanted.
+// small to hold those fields is a malformed frame, not a negative read. Data that is held is
+// charged to the tag's limits before it is read (data that does not fit in the tag is a Long
+// read, as for any frame): the data the reader interprets always, any other data only when every
+// frame's data is wanted; otherwise that is passed over.
 void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, FrameData data,
               TagLimits& limits, std::string_view desc) {
     const std::int64_t length = static_cast<std::int64_t>(frame.size) - fieldBytes;
@@ -94,13 +95,15 @@ void readData(TagStream& tag, Frame& frame, std::int64_t fieldBytes, FrameData d
         throw Id3Error("Frame too small for its flag fields (" + frame.id + "): (" +
                        std::to_string(frame.size) + " < " + std::to_string(fieldBytes) + ")");
     }
-    const bool interpreted = _isInterpreted(frame);
-    if (interpreted && length <= tag.bytesLeft())
+    const bool held = data == FrameData::All || _isInterpreted(frame);
+    if (held && length <= tag.bytesLeft())
         limits.chargeFrameData(frame.id, static_cast<std::size_t>(length));
-    if (data == FrameData::ValuesOnly && !interpreted)
-        tag._skipBytes(static_cast<std::size_t>(length), desc);
-    else
+    if (held) {
         tag._readBytes(static_cast<std::size_t>(length), desc, frame.rawData);
+        return;
+    }
+    tag._skipBytes(static_cast<std::size_t>(length), desc);
+    if (data == FrameData::AllValues) frame.passedOver = static_cast<std::uint32_t>(length);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 namespace id3 {
 
-// `data` says whether the data of a frame that gives no value is kept or passed over; the data
-// of a frame the reader interprets is charged to `limits` before it is read.
+// `data` says whether the data of a frame that gives no value is kept or passed over; data that
+// is kept is charged to `limits` before it is read.
 using FrameReader = bool (*)(TagStream&, FrameData data, TagLimits& limits, Frame& frame);
 
 // ID3v2.2: 3-byte id, 3-byte big-endian size, no flags.

@@ -35,7 +35,7 @@ class Inflater {
 }  // namespace
 
 std::string inflateFrame(std::string_view compressed, std::string_view frameId, TagLimits& limits) {
-    const std::size_t limit = limits.inflateLimitFor(compressed.size());
+    const std::size_t limit = limits.inflateLimit();
     Inflater inflater;
     z_stream& z = inflater.stream();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));

@@ -51,7 +51,7 @@ void Reader::_readId3(ByteSource& source, FrameData data, FilterLabels labels) {
     if (!start.starts_with("ID3")) {
         if (auto v1 = _readId3v1(source)) {
             header_ = v1->header;
-            if (data == FrameData::All)
+            if (data != FrameData::ValuesOnly)
                 allFrames_ = std::move(v1->frames);
             else
                 for (Frame& frame : v1->frames)
@@ -67,14 +67,14 @@ void Reader::_readId3(ByteSource& source, FrameData data, FilterLabels labels) {
     TagStream tag(source, header.size, header.bUnsynchronized);
     readExtHeader(tag);
     TagLimits limits;
-    allFrames_.reserve(data == FrameData::All ? kTypicalFrameCount : kFilterLabels.size());
+    allFrames_.reserve(data == FrameData::ValuesOnly ? kFilterLabels.size() : kTypicalFrameCount);
     std::string room;  // the data of the frames dropped, whose room serves the next one
     while (tag.bytesLeft() > 0) {
         Frame frame;
         frame.rawData = std::move(room);
         if (!readFrame(tag, data, limits, frame)) break;
         limits.countFrame();
-        if (data == FrameData::All) {
+        if (data != FrameData::ValuesOnly) {
             _interpret(frame, limits);
             allFrames_.push_back(std::move(frame));
             continue;

@@ -1,6 +1,5 @@
 #include "TagLimits.h"
 
-#include <algorithm>
 #include <string>
 
 #include "Errors.h"
@@ -25,25 +24,16 @@ void TagLimits::countPieces(std::size_t pieces) {
 }
 
 void TagLimits::chargeFrameData(std::string_view frameId, std::size_t length) {
-    const std::size_t left = kMaxInterpretedData - interpreted_;
+    const std::size_t left = kMaxFrameData - charged_;
     if (length > left) {
         throw Id3Error("Frame data too long (" + std::string(frameId) + "): (" +
                        std::to_string(length) + " > " + std::to_string(left) + ")");
     }
-    interpreted_ += length;
-}
-
-std::size_t TagLimits::inflateLimitFor(std::size_t compressedSize) {
-    compressed_ += compressedSize;
-    const std::size_t frameLimit = std::max(kMinFrameInflated, kMaxInflateRatio * compressedSize);
-    const std::size_t tagLimit = kTagInflateAllowance + kMaxInflateRatio * compressed_;
-    return std::min(
-        {frameLimit, tagLimit - std::min(tagLimit, inflated_), kMaxInterpretedData - interpreted_});
+    charged_ += length;
 }
 
 void TagLimits::spendInflated(std::size_t inflatedSize) {
-    inflated_ += inflatedSize;
-    interpreted_ += inflatedSize;
+    charged_ += inflatedSize;
 }
 
 }  // namespace id3

@@ -1,6 +1,7 @@
 #include "TagJson.h"
 
 #include <cstdio>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -8,12 +9,16 @@
 
 #include "GenreNames.h"
 #include "Labels.h"
+#include "Utf8.h"
 
 namespace tagdump {
 namespace {
 
 // Output is gathered in pieces of about this size before it goes to the stream.
 constexpr std::size_t kPiece = 64 * 1024;
+
+// Undecoded bytes are written as lower-case hexadecimal, two digits a byte.
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 // Collects output and hands it to the stream a piece at a time.
 class PieceBuffer {
@@ -113,13 +118,12 @@ void writeText(std::ostream& out, std::u32string_view text) {
 // The bytes in hex, then read as ISO-8859-1 (each byte the code point of its value): the text
 // that the tag filter matches for a byte string.
 void writeBytes(std::ostream& out, std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     PieceBuffer buffer(out);
     buffer.text() += "{\"bytes\":\"";
     for (const char b : bytes) {
         const auto v = static_cast<unsigned char>(b);
-        buffer.text() += kDigits[v >> 4];
-        buffer.text() += kDigits[v & 0xF];
+        buffer.text() += kHexDigits[v >> 4];
+        buffer.text() += kHexDigits[v & 0xF];
         buffer.flushIfFull();
     }
     buffer.text() += "\",\"latin1\":\"";
@@ -128,6 +132,23 @@ void writeBytes(std::ostream& out, std::string_view bytes) {
         buffer.flushIfFull();
     }
     buffer.text() += "\"}";
+}
+
+// "path": P while the path is UTF-8; otherwise "path_bytes": "<lower-case hex>", its bytes, so
+// that every line leads back to its file (U+FFFD or an escape would not: a name may hold "\x").
+void writePath(std::ostream& out, const std::filesystem::path& path) {
+    const std::string& bytes = path.native();
+    if (base::isValidUtf8(bytes)) {
+        out << "\"path\":";
+        writeString(out, bytes);
+        return;
+    }
+    out << "\"path_bytes\":\"";
+    for (const char b : bytes) {
+        const auto v = static_cast<unsigned char>(b);
+        out << kHexDigits[v >> 4] << kHexDigits[v & 0xF];
+    }
+    out << '"';
 }
 
 void writeTagString(std::ostream& out, const id3::TagString& s) {
@@ -142,7 +163,7 @@ void writeFrame(std::ostream& out, const id3::Frame& frame) {
     writeString(out, std::string_view(frame.id));
     out << ",\"value\":";
     writeValue(out, frame.value ? &*frame.value : nullptr);
-    out << ",\"raw_len\":" << frame.rawData.size() << '}';
+    out << ",\"raw_len\":" << frame.passedOver.value_or(frame.rawData.size()) << '}';
 }
 
 // The genre names that the tag filter's genre test matches for the "genre" label's value: one
@@ -202,8 +223,8 @@ void writeValue(std::ostream& out, const id3::TagValue* value) {
 }
 
 void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader) {
-    out << "{\"path\":";
-    writeString(out, path.string());
+    out << '{';
+    writePath(out, path);
     out << ",\"version\":";
     writeVersion(out, reader.header());
     out << ",\"frames\":[";
@@ -227,8 +248,8 @@ void writeReader(std::ostream& out, const std::filesystem::path& path, const id3
 }
 
 void writeError(std::ostream& out, const std::filesystem::path& path, const id3::Error& error) {
-    out << "{\"path\":";
-    writeString(out, path.string());
+    out << '{';
+    writePath(out, path);
     out << ",\"error\":{\"kind\":";
     writeString(out, error.kind());
     out << ",\"message\":";
@@ -236,12 +257,23 @@ void writeError(std::ostream& out, const std::filesystem::path& path, const id3:
     out << ",\"offset\":" << error.offset() << "}}";
 }
 
+void writeMemoryError(std::ostream& out, const std::filesystem::path& path) {
+    out << '{';
+    writePath(out, path);
+    out << R"(,"error":{"kind":"memory","message":"out of memory","offset":null}})";
+}
+
 void writeFile(std::ostream& out, const std::filesystem::path& path) {
     std::optional<id3::Reader> reader;
     try {
-        reader.emplace(path);
+        // Pictures and other frames that give no value are passed over, only their length kept.
+        reader.emplace(path, id3::FrameData::AllValues);
     } catch (const id3::Error& error) {
         writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        // This file's tag does not fit in the memory left; the next one may.
+        writeMemoryError(out, path);
         return;
     }
     writeReader(out, path, *reader);

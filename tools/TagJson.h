@@ -16,14 +16,20 @@ void writeValue(std::ostream& out, const id3::TagValue* value);
 
 // {"path": P, "version": [major, revision] or null, "frames": [...], "labels": {...},
 //  "genre_as_tested": [...]}, each frame as {"id": I, "value": V, "raw_len": N}; the last holds
-// the genre names the tag filter tests.
+// the genre names the tag filter tests. A path that is not UTF-8 is given as its bytes instead:
+// "path_bytes": "<lower-case hex>", in both forms.
 void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader);
 
 // {"path": P, "error": {"kind": K, "message": M, "offset": N}} for an id3::Error, N being the
 // byte offset where reading stopped.
 void writeError(std::ostream& out, const std::filesystem::path& path, const id3::Error& error);
 
-// Reads the file and writes one of the two forms above (without a line end).
+// {"path": P, "error": {"kind": "memory", "message": "out of memory", "offset": null}} for a tag
+// that could not be read for want of memory.
+void writeMemoryError(std::ostream& out, const std::filesystem::path& path);
+
+// Reads the file (the data of frames that give no value passed over, as FrameData::AllValues)
+// and writes one of the forms above (without a line end).
 void writeFile(std::ostream& out, const std::filesystem::path& path);
 
 }  // namespace tagdump

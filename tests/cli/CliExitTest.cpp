@@ -57,18 +57,26 @@ TEST(CliExit, AnInvalidPatternGivesOneAndLeavesThePlaylistAsItWas) {
     tree.file("music/song.mp3");
     const std::string previous = "/music/old.mp3\n";
     tree.file("out.m3u", previous);
-    for (const bool quiet : {false, true}) {
-        Arguments arguments = {"--title",         "x",  "--not-artist",
-                               "Queen;a(",        "-o", tree.path("out.m3u"),
-                               tree.path("music")};
-        if (quiet) arguments.insert(arguments.begin(), "--quiet");
-        const ProgramOutcome outcome = runCli(arguments);
-        EXPECT_EQ(outcome.exitCode, 1);
-        // The window's status line, which --quiet does not silence.
-        EXPECT_EQ(outcome.err,
-                  "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2\n");
-        EXPECT_EQ(readFile(tree.path("out.m3u")), previous);
-    }
+    const struct {
+        std::string artistPattern;
+        std::string message;
+    } cases[] = {
+        {"Queen;a(", "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2\n"},
+        // "Beyoncé" typed in an ISO-8859-1 terminal.
+        {"Queen;Beyonc\xe9", "Invalid Artist pattern 'Beyonc\\xe9': not valid UTF-8\n"},
+    };
+    for (const auto& c : cases)
+        for (const bool quiet : {false, true}) {
+            Arguments arguments = {"--title",         "x",  "--not-artist",
+                                   c.artistPattern,   "-o", tree.path("out.m3u"),
+                                   tree.path("music")};
+            if (quiet) arguments.insert(arguments.begin(), "--quiet");
+            const ProgramOutcome outcome = runCli(arguments);
+            EXPECT_EQ(outcome.exitCode, 1);
+            // The window's status line, which --quiet does not silence.
+            EXPECT_EQ(outcome.err, c.message);
+            EXPECT_EQ(readFile(tree.path("out.m3u")), previous);
+        }
 }
 
 TEST(CliExit, APlaylistThatCannotBeWrittenGivesOne) {

@@ -9,6 +9,8 @@
 namespace tunewright {
 namespace {
 
+using base::decodeUtf8Replacing;
+
 MatchResult matchOf(const std::string& expression, const std::string& text) {
     MatchScratch scratch;
     return PrefixPattern(decodeUtf8Replacing(expression))

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,6 +183,76 @@ TEST(RunNotes, ARunThatCanReadNoRootFailsWithTheFirstRootsReason) {
             EXPECT_EQ(e.what(), c.message);
         }
     }
+}
+
+// The playlist's lines, sorted: the walk lists a folder in no set order.
+std::vector<std::string> sortedLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST(RunNotes, PathsThatAreNotUtf8AreWrittenAsTheirBytesCountedAndShownEscaped) {
+    TempDir tree;
+    tree.file("latin/caf\xe9.mp3");            // ISO-8859-1
+    tree.file("latin/\xc3\xa9t\xc3\xa9.mp3");  // UTF-8
+    tree.file("latin/ok.mp3");
+    tree.file("latin/d\xe9j\xe0/vu.mp3");  // in a folder whose name is not UTF-8
+    const struct {
+        const char* name;
+        std::vector<std::string> roots;  // '%' stands for the tree's root
+        std::string output;
+        std::string status;
+    } cases[] = {
+        {"a root with such names",
+         {"%/latin"},
+         "%/out.m3u",
+         "Wrote file to %/out.m3u; 2 paths are not valid UTF-8"},
+        {"a root that is one",
+         {"%/latin/d\xe9j\xe0"},
+         "%/out.m3u",
+         "Wrote file to %/out.m3u; 1 path is not valid UTF-8"},
+        {"a missing root and a playlist with such names",
+         {"%/Beatl\xe9s", "%/latin"},
+         "%/list\xe9.m3u",
+         "Wrote file to %/list\\xe9.m3u; could not read 1 folder: %/Beatl\\xe9s (No such file or "
+         "directory); 2 paths are not valid UTF-8"},
+        {"no root readable",
+         {"%/Beatl\xe9s"},
+         "%/out.m3u",
+         "Cannot read %/Beatl\\xe9s: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> roots;
+        for (const std::string& root : c.roots) roots.push_back(inTree(tree, root));
+        const std::string out = inTree(tree, c.output);
+        for (TagReads reads : {TagReads::InFlight, TagReads::OneAtATime}) {
+            for (const SearchSettings& search :
+                 {SearchSettings{}, settings({{TagField::Genre, "Equals", "None"}})}) {
+                FirstVisitHook progress({});
+                std::string status;
+                try {
+                    status =
+                        completionMessage(runPlaylist({roots, out, search, reads}, progress), out);
+                } catch (const RunError& e) {
+                    status = e.what();
+                }
+                EXPECT_EQ(status, inTree(tree, c.status)) << c.name;
+            }
+        }
+    }
+    // Every line is the path's bytes, so that it names the file.
+    const std::string out = tree.path("out.m3u");
+    FirstVisitHook progress({});
+    runPlaylist({{tree.path("latin")}, out, {}}, progress);
+    const std::vector<std::string> expected = {
+        tree.path("latin/caf\xe9.mp3"), tree.path("latin/d\xe9j\xe0/vu.mp3"),
+        tree.path("latin/ok.mp3"), tree.path("latin/\xc3\xa9t\xc3\xa9.mp3")};
+    EXPECT_EQ(sortedLines(out), expected);
+    for (const std::string& line : sortedLines(out))
+        EXPECT_TRUE(std::filesystem::is_regular_file(line)) << line;
 }
 
 }  // namespace

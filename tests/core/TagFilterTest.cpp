@@ -197,6 +197,10 @@ TEST(TagFilter, RefusesAnInvalidPatternOfATestedField) {
          "Invalid Title pattern '[x': missing terminating ] for character class at offset 2"},
         {settings({{Year, "Equals", "19"}, {Genre, "Equals", "Rock;(é"}}),
          "Invalid Genre pattern '(é': missing closing parenthesis at offset 2"},  // code points
+        // Typed in an ISO-8859-1 locale: shown with its bad byte escaped, never matched as U+FFFD.
+        {settings({{Artist, "Equals", "Queen;Beyonc\xe9"}}),
+         "Invalid Artist pattern 'Beyonc\\xe9': not valid UTF-8"},
+        {settings({{Title, "Is Not", "\xff("}}), "Invalid Title pattern '\\xff(': not valid UTF-8"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,6 +1,8 @@
 // The main window's status line on a real display: a text too long for it loses its middle, so
-// that what happened (the start) and why (the end) both show, and its tooltip holds it whole.
+// that what happened (the start) and why (the end) both show, and its tooltip holds it whole; a
+// folder whose name is not UTF-8 is named with its bad bytes escaped.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "AppDriver.h"
+#include "ChildProcess.h"
 #include "GtkProbes.h"
 #include "GuiDriver.h"
 #include "GuiTestApp.h"
@@ -134,6 +137,27 @@ TEST_F(StatusLineTest, LongStatusLosesItsMiddleAndKeepsItsStartEndAndTooltip) {
         << "the status line does not start with '" << start << "'";
     EXPECT_TRUE(showsAt(shown, shownInk->last - tailInk->width() + 1, tail, *tailInk))
         << "the status line does not end with '" << end << "'";
+}
+
+TEST_F(StatusLineTest, AFolderNamedInIsoLatin1IsShownWithItsBadBytesEscaped) {
+    TempDir dir;
+    dir.file("music/a.mp3");
+    dir.file("music/caf\xe9/b.mp3");  // "café" as ISO-8859-1 wrote it: not UTF-8
+    const std::string out = dir.path("all.m3u");
+    retype(input, *findNamed<wxTextCtrl>(*frame, "txtDirs"), dir.path("music"));
+    retype(input, *findNamed<wxFilePickerCtrl>(*frame, "fbb")->GetTextCtrl(), out);
+    ASSERT_TRUE(activate(*frame));
+    ::chmod(dir.path("music/caf\xe9").c_str(), 0);
+    {
+        const tunewright::test::PermissionOverridesDropped asAnyUser;
+        input.click(*frame->FindWindow(ID_MAKE_M3U));
+        const wxString expected = wxString::FromUTF8(
+            "Wrote file to " + out + "; could not read 1 folder: " + dir.path("music") +
+            "/caf\\xe9 (Permission denied)");
+        EXPECT_TRUE(waitUntil([&] { return bar->GetStatusText() == expected; }))
+            << "shown: '" << bar->GetStatusText() << "'";
+    }
+    ::chmod(dir.path("music/caf\xe9").c_str(), 0755);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -23,6 +24,7 @@ struct Allocations {
     std::size_t heldAtStart = 0;
     std::size_t largest = 0;
     std::size_t peak = 0;
+    std::size_t failFrom = SIZE_MAX;  // requests this large fail
 };
 Allocations allocations;
 
@@ -31,6 +33,7 @@ std::size_t readCalls = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
+    if (size >= allocations.failFrom) throw std::bad_alloc();
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
     allocations.held += malloc_usable_size(p);
@@ -74,6 +77,14 @@ std::size_t AllocationProbe::largest() const {
 
 std::size_t AllocationProbe::peak() const {
     return allocations.peak;
+}
+
+FailingAllocations::FailingAllocations(std::size_t from) {
+    allocations.failFrom = from;
+}
+
+FailingAllocations::~FailingAllocations() {
+    allocations.failFrom = SIZE_MAX;
 }
 
 ReadCounter::ReadCounter() : start_(readCalls) {}

@@ -1,6 +1,8 @@
 // Frame values: encodings, zero stripping, lists, URL, "WXXX", "CDM", comments, inflation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Readings.h"
 #include "TagBytes.h"
 #include "TagLimits.h"
@@ -240,30 +242,49 @@ INSTANTIATE_TEST_SUITE_P(
                     "Frame TIT2: compressed data ends before its zlib stream does"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(Interpret, InflationStopsAtSixtyFourTimesThePackedSize) {
-    // 10 MiB of zeros pack into about 10 KB.
-    const std::string packed = zlib(std::string(10 << 20, '\0'));
-    const std::size_t limit = std::max<std::size_t>(64 * 1024, 64 * packed.size());
-    ASSERT_LT(limit, 10u << 20);
-    try {
-        readStream(tag(4, 0, frame4("TIT2", packed, 0x0008)));
-        FAIL() << "no InflateError";
-    } catch (const id3::InflateError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Frame TIT2: compressed data inflates past " + std::to_string(limit) + " bytes");
+TEST(Interpret, ACompressedFrameMayInflateToWhateverIsLeftOfTheBudget) {
+    constexpr std::size_t kBudget = id3::TagLimits::kMaxFrameData;
+    const std::string spaces(200 * 1000, ' ');
+    const std::string queen = zlib(text(0, "Queen" + spaces));
+    ASSERT_LT(queen.size(), 300u);  // some 224 bytes: any ratio of sizes refuses it
+    // Its compressed bytes count too: some 16 KB.
+    const std::string zeros = zlib(std::string(kBudget - 2 - 20000, '\0'));
+    const std::string tooMany = zlib(std::string(kBudget, '\0'));
+    const struct {
+        const char* name;
+        std::string body;
+        std::string outcome;  // the performer's value, or the error
+    } cases[] = {
+        {"a small frame of much repeated text", frame4("TPE1", queen, 0x0008),
+         "text 'Queen', then 200000 spaces"},
+        {"nearly all of the budget, after a text read before it",
+         frame4("TPE1", text(0, "Q")) + frame4("TXXX", zeros, 0x0008), "text 'Q'"},
+        {"past what is left of the budget",
+         frame4("TPE1", text(0, "Q")) + frame4("TXXX", tooMany, 0x0008),
+         "Frame TXXX: compressed data inflates past " +
+             std::to_string(kBudget - 2 - tooMany.size()) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string outcome;
+        try {
+            const id3::Reader reader = readStream(tag(4, 0, c.body));
+            const auto* value = std::get_if<id3::Text>(reader.findValue("performer"));
+            ASSERT_TRUE(value) << c.name;
+            const std::u32string& text = value->codePoints;
+            const std::size_t rest = text.size() - std::min<std::size_t>(text.size(), 5);
+            outcome = "text '" + std::string(text.begin(), text.end() - rest) + "'";
+            if (rest > 0 && text.find_first_not_of(U' ', 5) == std::u32string::npos)
+                outcome += ", then " + std::to_string(rest) + " spaces";
+        } catch (const id3::Error& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome, c.outcome) << c.name;
     }
 }
 
-TEST(Interpret, SmallFramesMayInflateTo64KiB) {
-    // 60 KB of one letter pack into about 100 bytes: past the ratio, within the floor.
-    const std::string value(60000, 'a');
-    const auto reader = readStream(tag(4, 0, frame4("TIT2", zlib(text(0, value)), 0x0008)));
-    EXPECT_EQ(reader.allFrames().at(0).rawData.size(), 60001u);
-}
-
 TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
-    // Frames of 2 MiB that pack about 30 to 1, each well within its own limit; as many as fit
-    // in the 16 MiB a tag may interpret in all (read and inflated) are read, one more is refused.
+    // Compressed frames of 2 MiB that pack about 30 to 1: as many as fit in the 16 MiB a tag may
+    // interpret in all (read and inflated) are read, one more is refused.
     unsigned state = 12345;
     std::string payload;
     while (payload.size() < (2u << 20)) {
@@ -272,9 +293,8 @@ TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
         payload += std::string(29000, 'z');
     }
     const std::string packed = zlib(text(0, payload));
-    ASSERT_GT(packed.size() * 64, payload.size());
     const std::size_t fitting =
-        id3::TagLimits::kMaxInterpretedData / (packed.size() + payload.size() + 1);
+        id3::TagLimits::kMaxFrameData / (packed.size() + payload.size() + 1);
     std::string body;
     for (std::size_t i = 0; i < fitting; ++i) body += frame4("APIC", packed, 0x0008);
     EXPECT_NO_THROW(readStream(tag(4, 0, body)));
@@ -282,14 +302,14 @@ TEST(Interpret, InflationBudgetIsSharedByTheFramesOfATag) {
     EXPECT_THROW(readStream(tag(4, 0, body)), id3::InflateError);
 }
 
-TEST(Interpret, ManySmallFramesCannotAddUpTheirMinimums) {
-    // 64 KiB of zeros packs into about 100 bytes: each frame alone may inflate it, but 200 of
-    // them (12.5 MiB from 20 KB) are far past 1 MiB more than 64 times the packed bytes.
+TEST(Interpret, ManySmallFramesShareTheOneBudget) {
+    // 64 KiB of zeros packs into about 100 bytes: 250 such frames (15.6 MiB from 25 KB) fit in the
+    // budget of a tag, 300 (18.75 MiB) do not.
     const std::string packed = zlib(text(0, std::string(64 * 1024 - 1, '\0')));
     std::string body;
-    for (int i = 0; i < 200; ++i) body += frame4("TXXX", packed, 0x0008);
+    for (int i = 0; i < 300; ++i) body += frame4("TXXX", packed, 0x0008);
     EXPECT_THROW(readStream(tag(4, 0, body)), id3::InflateError);
-    EXPECT_NO_THROW(readStream(tag(4, 0, body.substr(0, body.size() / 20))));
+    EXPECT_NO_THROW(readStream(tag(4, 0, body.substr(0, body.size() / 300 * 250))));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 
@@ -101,6 +102,11 @@ struct StressCase {
     std::string outcome;    // of both readers; tagdump's line holds the error
     std::size_t inflated;   // what its compressed frames inflate to
     std::size_t valueData;  // the data, inflated, of the frames the filter's labels try
+    // The bytes of the file that frames giving no value take: passed over by the filter's read
+    // and by tagdump, never held.
+    std::size_t passedOver = 0;
+    // The full reader's outcome where it differs: it keeps every frame's data, within the budget.
+    std::optional<std::string> fullOutcome = std::nullopt;
 };
 
 // Each input is made once, when a test first needs it, and kept on disk for the others.
@@ -124,7 +130,7 @@ TEST_P(StressTags, CostMemoryBoundedByTheirSizeAndFewReads) {
     const Cost full = readAs(Mode::Full, file.path());
     const Cost dump = readAs(Mode::TagDump, file.path());
     EXPECT_EQ(lean.outcome, c.outcome);
-    EXPECT_EQ(full.outcome, c.outcome);
+    EXPECT_EQ(full.outcome, c.fullOutcome.value_or(c.outcome));
     if (!c.outcome.starts_with("performer=")) {
         EXPECT_NE(dump.outcome.find(c.outcome), std::string::npos) << dump.outcome;
     }
@@ -139,6 +145,9 @@ TEST_P(StressTags, CostMemoryBoundedByTheirSizeAndFewReads) {
     EXPECT_LE(lean.peak, kBuffers + 5 * c.valueData + c.valueData / 5);
     // tagdump writes what the reader holds without a second copy of it.
     EXPECT_LE(dump.peak, full.peak + kMiB);
+    // What is passed over costs nothing: a picture of any size is not held.
+    for (const Cost& cost : {lean, dump})
+        EXPECT_LE(cost.peak, 8 * (size - c.passedOver + c.inflated) + 16 * kMiB);
 }
 
 constexpr std::size_t kPieces = 2 * kMiB;  // 4 MiB of text, past the limit 20 times
@@ -146,10 +155,9 @@ constexpr std::size_t kPieces = 2 * kMiB;  // 4 MiB of text, past the limit 20 t
 // tag and the 2 bytes of the "TPE1" before it, comes to what a tag may interpret, and one that
 // would go past it.
 constexpr std::size_t kPacked = 256 * 1024;
-constexpr std::size_t kCompressedText = Limits::kMaxInterpretedData - kPacked - 3;
+constexpr std::size_t kCompressedText = Limits::kMaxFrameData - kPacked - 3;
 const std::string kPastTheLimit = "Frame TIT2: compressed data inflates past " +
-                                  std::to_string(Limits::kMaxInterpretedData - kPacked - 2) +
-                                  " bytes";
+                                  std::to_string(Limits::kMaxFrameData - kPacked - 2) + " bytes";
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, StressTags,
@@ -169,14 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
         StressCase{"ZerosInUrl", [] { return zerosInUrlTag(kMiB); },
                    "Too many pieces (1048577 > 100000)", 0, 2},
         StressCase{"LargeUnsynchronised", [] { return unsynchronisedTag(4 * kMiB); },
-                   "performer=text 1 'Q' title=text 5 'After'", 0, 8},
+                   "performer=text 1 'Q' title=text 5 'After'", 0, 8, 8 * kMiB},
+        // Past the budget: read whole by the full reader only, which cannot hold it.
+        StressCase{"PicturePastTheBudget", [] { return pictureTag(40 * kMiB); },
+                   "performer=text 1 'Q' title=text 5 'After'", 0, 8, 40 * kMiB,
+                   "Frame data too long (APIC): (41943040 > 16777214)"},
         StressCase{
             "CompressedTextAtTheLimit", [] { return compressedTextTag(kCompressedText, kPacked); },
             "performer=text 1 'Q' title=text " + std::to_string(kCompressedText) + " 'aaaaaaaa'",
-            Limits::kMaxInterpretedData, Limits::kMaxInterpretedData},
+            Limits::kMaxFrameData, Limits::kMaxFrameData},
         StressCase{"CompressedTextPastTheLimit",
                    [] { return compressedTextTag(kCompressedText + 1, kPacked); }, kPastTheLimit,
-                   Limits::kMaxInterpretedData, Limits::kMaxInterpretedData}),
+                   Limits::kMaxFrameData, Limits::kMaxFrameData}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "CostProbes.h"
 #include "Readings.h"
 #include "TagBytes.h"
 #include "TagJson.h"
@@ -156,6 +157,77 @@ TEST(TagJson, GenreAsTheFilterTestsIt) {
         const TempFile file(c.file);
         EXPECT_EQ(fileJson(file.path())["genre_as_tested"].dump(), c.names) << c.what;
     }
+}
+
+// The bytes a "path_bytes" string of hex digits stands for.
+std::string fromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+TEST(TagJson, APathThatIsNotUtf8IsGivenAsItsBytes) {
+    const TempDir dir;
+    const struct {
+        std::string name;
+        bool utf8;
+    } cases[] = {
+        {"caf\xe9.mp3", false},       // ISO-8859-1
+        {"caf\\xe9.mp3", true},       // a backslash of its own, which an escape would confuse
+        {"caf\xc3\xa9.mp3", true},    // UTF-8
+        {"\xff\xfe\\\".mp3", false},  // JSON's own escapes among the bad bytes
+    };
+    for (const auto& c : cases) {
+        dir.file(c.name, tag(3, 0, frame3("TIT2", text(0, "Song"))));
+        for (const std::string& path : {dir.path(c.name), dir.path("missing/" + c.name)}) {
+            const Json j = fileJson(path);
+            std::string given;
+            if (c.utf8) {
+                EXPECT_FALSE(j.contains("path_bytes")) << c.name;
+                given = j["path"].get<std::string>();
+            } else {
+                EXPECT_FALSE(j.contains("path")) << c.name;
+                given = fromHex(j["path_bytes"].get<std::string>());
+            }
+            EXPECT_EQ(given, path) << c.name;
+            EXPECT_EQ(j.begin().key(), c.utf8 ? "path" : "path_bytes");
+        }
+        EXPECT_EQ(fileJson(dir.path(c.name))["labels"]["title"]["text"], "Song") << c.name;
+    }
+}
+
+TEST(TagJson, ATagThatRunsOutOfMemoryGetsAnErrorOfItsOwn) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const TempFile large(tag(3, 0, frame3("TIT2", text(0, std::string(2 * kMiB, 't')))));
+    const TempFile small(tag(3, 0, frame3("TIT2", text(0, "Song"))));
+    std::ostringstream largeLine;
+    std::ostringstream smallLine;
+    {
+        const FailingAllocations failing(kMiB);
+        tagdump::writeFile(largeLine, large.path());
+        tagdump::writeFile(smallLine, small.path());
+    }
+    EXPECT_EQ(
+        Json::parse(largeLine.str()).dump(),
+        Json({{"path", large.path().string()},
+              {"error", {{"kind", "memory"}, {"message", "out of memory"}, {"offset", nullptr}}}})
+            .dump());
+    EXPECT_EQ(Json::parse(smallLine.str())["labels"]["title"]["text"], "Song");
+}
+
+TEST(TagJson, PicturesArePassedOverAndTheirLengthGiven) {
+    constexpr std::size_t kPicture = 20 * 1024 * 1024;  // past the budget of a full read
+    const TempFile file(
+        tag(3, 0, frame3("APIC", std::string(kPicture, 'p')) + frame3("TIT2", text(0, "Song"))));
+    Json j;
+    {
+        const AllocationProbe probe;
+        j = fileJson(file.path());
+        EXPECT_LT(probe.peak(), kPicture / 4);  // the window the file is read through
+    }
+    EXPECT_EQ(j["frames"][0].dump(), R"({"id":"APIC","value":null,"raw_len":20971520})");
+    EXPECT_EQ(j["labels"]["title"]["text"], "Song");
 }
 
 TEST(TagJson, ErrorKindsAndOffsets) {

@@ -81,14 +81,24 @@ TEST(V2Header, TagSizeBeyondTheDataIsAShortRead) {
     // the next frame id is missing.
     const std::string frame = frame3("TIT2", text(0, "Song") + std::string(900, 'x'));
     EXPECT_EQ(errorOf(header(3, 0, 0, 200u << 20) + frame), "Short read (rev3id): (0 < 4)");
-    // A frame claiming 90 MB of which 1000 bytes are there.
-    const std::string big =
-        "APIC" + bigEndian(90u << 20, 4) + bytes({0, 0}) + std::string(1000, 'x');
-    EXPECT_EQ(errorOf(header(3, 0, 0, 200u << 20) + big),
-              "Short read (rev3data): (1000 < 94371840)");
-    // A text frame that long is refused before its data is read.
-    EXPECT_EQ(errorOf(header(3, 0, 0, 200u << 20) + "TIT2" + big.substr(4)),
-              "Frame data too long (TIT2): (94371840 > 16777216)");
+    // A frame claiming 90 MB of which 1000 bytes are there. A picture passed over is a short
+    // read; a frame whose data would be held is refused before its data is read.
+    const std::string big = bigEndian(90u << 20, 4) + bytes({0, 0}) + std::string(1000, 'x');
+    const std::string shortRead = "Short read (rev3data): (1000 < 94371840)";
+    const struct {
+        std::string id;
+        id3::FrameData frameData;
+        std::string error;
+    } cases[] = {
+        {"APIC", id3::FrameData::ValuesOnly, shortRead},
+        {"APIC", id3::FrameData::AllValues, shortRead},
+        {"APIC", id3::FrameData::All, "Frame data too long (APIC): (94371840 > 16777216)"},
+        {"TIT2", id3::FrameData::ValuesOnly, "Frame data too long (TIT2): (94371840 > 16777216)"},
+        {"TIT2", id3::FrameData::All, "Frame data too long (TIT2): (94371840 > 16777216)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(header(3, 0, 0, 200u << 20) + c.id + big, c.frameData), c.error)
+            << c.id << " " << static_cast<int>(c.frameData);
 }
 
 struct ExtCase {

@@ -127,6 +127,24 @@ void dropPermissionOverrides() {
     if (::syscall(SYS_capset, &header, data) != 0) throwSystemError("capset");
 }
 
+PermissionOverridesDropped::PermissionOverridesDropped() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) throwSystemError("capget");
+    effective_[0] = data[0].effective;
+    effective_[1] = data[1].effective;
+    dropPermissionOverrides();
+}
+
+PermissionOverridesDropped::~PermissionOverridesDropped() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return;
+    data[0].effective = effective_[0];
+    data[1].effective = effective_[1];
+    ::syscall(SYS_capset, &header, data);  // within the permitted set, which was never changed
+}
+
 void mountSmallFileSystem(const std::string& folder, std::size_t bytes) {
     if (::geteuid() == 0) {
         if (::unshare(CLONE_NEWNS) != 0) throwSystemError("unshare(CLONE_NEWNS)");

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -51,6 +52,19 @@ std::string runInChild(const std::function<std::string()>& body);
 // cannot be listed and one without write permission takes no new file, whoever runs the tests.
 // Throws std::runtime_error when the capabilities cannot be changed.
 void dropPermissionOverrides();
+
+// The same for the calling thread while it lives, given back when it ends: for a test that must
+// stay in the test program's process, such as one that drives a window.
+class PermissionOverridesDropped {
+  public:
+    PermissionOverridesDropped();
+    ~PermissionOverridesDropped();
+    PermissionOverridesDropped(const PermissionOverridesDropped&) = delete;
+    PermissionOverridesDropped& operator=(const PermissionOverridesDropped&) = delete;
+
+  private:
+    std::uint32_t effective_[2] = {};  // the effective capability sets before, as capget gave
+};
 
 // For a child only: mounts an empty tmpfs of `bytes` over `folder` in a mount namespace of the
 // child's own, so that writing more fills the device. As root this needs only a new mount

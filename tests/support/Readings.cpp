@@ -45,9 +45,9 @@ id3::Reader readStream(const std::string& data, id3::FrameData frameData) {
     return id3::Reader(stream, frameData);
 }
 
-std::string errorOf(const std::string& data) {
+std::string errorOf(const std::string& data, id3::FrameData frameData) {
     try {
-        readStream(data);
+        readStream(data, frameData);
     } catch (const id3::Error& e) {
         return e.what();
     }

@@ -14,7 +14,7 @@ namespace tunewright::test {
 // Reads `data` through a stream.
 id3::Reader readStream(const std::string& data, id3::FrameData frameData = id3::FrameData::All);
 // The message of the error that reading `data` through a stream throws, or "(no error)".
-std::string errorOf(const std::string& data);
+std::string errorOf(const std::string& data, id3::FrameData frameData = id3::FrameData::All);
 
 // "-" for no value; a text, byte string or list as its code points.
 std::string describe(const std::optional<id3::TagValue>& value);

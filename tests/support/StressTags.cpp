@@ -63,6 +63,12 @@ std::string unsynchronisedTag(std::size_t pictureBytes) {
     return tag(3, 0x80, unsynchronise(body));
 }
 
+std::string pictureTag(std::size_t pictureBytes) {
+    return tag(3, 0,
+               kArtist + frame3("APIC", std::string(pictureBytes, 'p')) +
+                   frame3("TIT2", text(0, "After")));
+}
+
 std::string compressedTextTag(std::size_t textBytes, std::size_t compressedBytes) {
     const std::string data = text(0, std::string(textBytes, 'a'));
     std::string packed = zlib(data);

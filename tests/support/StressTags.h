@@ -22,6 +22,8 @@ std::string zerosInUrlTag(std::size_t zeros);
 // ID3v2.3, unsynchronised: "TPE1" ("Q"), an "APIC" of `pictureBytes` FF bytes (each stuffed
 // with a zero, so the tag is twice as long), then "TIT2" ("After").
 std::string unsynchronisedTag(std::size_t pictureBytes);
+// ID3v2.3: "TPE1" ("Q"), an "APIC" of `pictureBytes` bytes, then "TIT2" ("After").
+std::string pictureTag(std::size_t pictureBytes);
 // ID3v2.3: a "TPE1" ("Q"), then a compressed "TIT2" of encoding 0 whose text is `textBytes`
 // letters; its zlib stream is followed by junk up to `compressedBytes` bytes in all, which sets
 // how far the frame may inflate.

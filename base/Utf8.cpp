@@ -1,6 +1,6 @@
 #include "Utf8.h"
 
-namespace tunewright {
+namespace base {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -39,6 +39,24 @@ std::size_t decodeOne(std::string_view text, std::size_t i, char32_t& out) {
 
 }  // namespace
 
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
+    char32_t ignored;
+    return decodeOne(text, i, ignored);
+}
+
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {  // most paths are ASCII
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::u32string decodeUtf8Replacing(std::string_view text) {
     std::u32string decoded;
     decoded.reserve(text.size());
@@ -51,4 +69,4 @@ std::u32string decodeUtf8Replacing(std::string_view text) {
     return decoded;
 }
 
-}  // namespace tunewright
+}  // namespace base

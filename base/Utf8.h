@@ -1,0 +1,23 @@
+// UTF-8 as the project meets it: paths and patterns are bytes that are usually, but not always,
+// well-formed UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// The length of the well-formed UTF-8 sequence that starts at text[i] (1 to 4), or 0 when the
+// byte there does not start one: a stray continuation byte, an overlong form, a surrogate, a
+// code point past U+10FFFF, or a sequence cut short.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i);
+
+// True when the whole text is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
+// The code points of a UTF-8 string. A byte that does not belong to a well-formed sequence
+// becomes U+FFFD, so no input fails.
+std::u32string decodeUtf8Replacing(std::string_view text);
+
+}  // namespace base
