@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace id3 {
@@ -41,6 +42,9 @@ class ByteSource {
     virtual std::uint64_t position() const = 0;
     // The last 128 bytes of the data, when it holds at least 128. Leaves position() as it is.
     virtual bool readLast128(std::array<char, 128>& out) = 0;
+    // The size of the regular file the data comes from, the whole file (not counted from where
+    // the source began); absent for anything else.
+    virtual std::optional<std::uint64_t> fileBytes() { return std::nullopt; }
 };
 
 }  // namespace id3

@@ -238,4 +238,10 @@ bool FileSource::readLast128(std::array<char, 128>& out) {
     return got == static_cast<ssize_t>(out.size());
 }
 
+std::optional<std::uint64_t> FileSource::fileBytes() {
+    struct stat info {};
+    if (::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 }  // namespace id3

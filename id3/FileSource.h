@@ -32,6 +32,7 @@ class FileSource : public ByteSource {
     void hintReadAhead(std::size_t count) override;
     std::uint64_t position() const override { return pos_; }
     bool readLast128(std::array<char, 128>& out) override;
+    std::optional<std::uint64_t> fileBytes() override;
 
   private:
     std::size_t held() const { return end_ - begin_; }

@@ -85,4 +85,8 @@ bool PrefetchedSource::readLast128(std::array<char, 128>& out) {
     return true;
 }
 
+std::optional<std::uint64_t> PrefetchedSource::fileBytes() {
+    return rest().fileBytes();
+}
+
 }  // namespace id3
