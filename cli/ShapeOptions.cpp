@@ -19,6 +19,15 @@ PathMapping parseMapping(const std::string& given) {
     return mapping;
 }
 
+// The value of an option that takes a whole number; CLI11's own conversion would take "-1".
+std::uint64_t countGiven(const char* option, const std::string& given) {
+    const std::optional<std::uint64_t> count = parseCount(given);
+    if (!count)
+        throw CLI::ValidationError(std::string(option) + " takes a whole number, not '" + given +
+                                   "'");
+    return *count;
+}
+
 PlaylistOrder parseOrder(const std::string& sort) {
     if (sort == "walk") return PlaylistOrder::Walk;
     if (sort == "path") return PlaylistOrder::Path;
@@ -86,9 +95,9 @@ void ShapeOptions::applyTo(PlaylistRequest& request) const {
     for (const std::string& given : maps_) shape.mappings.push_back(parseMapping(given));
     shape.extended = extended_;
     shape.order = shuffle_ ? PlaylistOrder::Shuffle : parseOrder(sort_);
-    if (shuffle_) shape.seed = seed_ ? *seed_ : std::random_device()();
+    if (shuffle_) shape.seed = seed_.empty() ? std::random_device()() : countGiven("--seed", seed_);
     shape.unique = unique_;
-    shape.maxFiles = maxFiles_;
+    if (!maxFiles_.empty()) shape.maxFiles = countGiven("--max-files", maxFiles_);
     if (!maxSize_.empty()) {
         shape.maxBytes = parseSize(maxSize_);
         if (!shape.maxBytes)
@@ -97,15 +106,35 @@ void ShapeOptions::applyTo(PlaylistRequest& request) const {
     }
 }
 
-std::optional<std::uint64_t> parseSize(std::string_view text) {
+namespace {
+
+constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+
+// The number the digits at the start of `text` give, and how many there are; absent when it is
+// too large.
+std::optional<std::pair<std::uint64_t, std::size_t>> leadingDigits(std::string_view text) {
     std::uint64_t number = 0;
     std::size_t at = 0;
-    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         const auto digit = static_cast<std::uint64_t>(text[at] - '0');
         if (number > (kMost - digit) / 10) return std::nullopt;
         number = number * 10 + digit;
     }
+    return std::pair{number, at};
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parseCount(std::string_view text) {
+    const auto digits = leadingDigits(text);
+    if (!digits || digits->second == 0 || digits->second != text.size()) return std::nullopt;
+    return digits->first;
+}
+
+std::optional<std::uint64_t> parseSize(std::string_view text) {
+    const auto digits = leadingDigits(text);
+    if (!digits) return std::nullopt;
+    const auto [number, at] = *digits;
     if (at == 0 || text.size() - at > 1) return std::nullopt;
     if (at == text.size()) return number;
     int shift = 0;

@@ -32,11 +32,14 @@ class ShapeOptions {
     bool extended_ = false;
     std::string sort_ = "walk";
     bool shuffle_ = false;
-    std::optional<std::uint64_t> seed_;
+    std::string seed_;
     bool unique_ = false;
-    std::optional<std::uint64_t> maxFiles_;
+    std::string maxFiles_;
     std::string maxSize_;
 };
+
+// A whole number of decimal digits only. Absent when the text is not one, or too large.
+std::optional<std::uint64_t> parseCount(std::string_view text);
 
 // A size given as bytes, or with K, M or G (1024-based; k, m, g too): "700M". Absent when the
 // text is not one, or too large.

@@ -72,6 +72,9 @@ std::vector<std::uint32_t> PlaylistEntries::arranged(const PlaylistShape& shape)
             sortByAlbum(order);
             break;
         case PlaylistOrder::Shuffle:
+            // From path order, so that a seed gives the same order whatever order the file
+            // system lists the files in (on another machine, after a copy).
+            std::stable_sort(order.begin(), order.end(), byLine);
             shuffleWithSeed(order, shape.seed);
             break;
     }

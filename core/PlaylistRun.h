@@ -37,7 +37,7 @@ struct PlaylistRequest {
     // tested fields combine, the form and order of the lines, and whether the playlist is written
     // at all (a dry run leaves it alone, not even created, and only counts).
     FieldRule fieldRule = FieldRule::AnyField;
-    PlaylistShape shape;
+    PlaylistShape shape = {};
     bool dryRun = false;
     // Count the files passed over that have other audio names (RunSummary::otherAudioNames).
     bool countOtherAudioNames = false;

@@ -20,7 +20,7 @@ enum class PlaylistOrder {
     Walk,     // as the walk meets the files
     Path,     // byte order of the written lines
     Album,    // album, disc, track, then path; files without an album last, in path order
-    Shuffle,  // a random order fixed by PlaylistShape::seed
+    Shuffle,  // a random order fixed by PlaylistShape::seed, shuffled from path order
 };
 
 struct PlaylistShape {

@@ -16,6 +16,7 @@ TEST_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils man-db clang-format
+    lame
 )
 
 as_root() {

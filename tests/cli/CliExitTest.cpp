@@ -66,7 +66,8 @@ TEST(CliExit, AnInvalidPatternGivesOneAndLeavesThePlaylistAsItWas) {
         EXPECT_EQ(outcome.exitCode, 1);
         // The window's status line, which --quiet does not silence.
         EXPECT_EQ(outcome.err,
-                  "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2\n");
+                  "tunewright-cli: Invalid Artist pattern 'a(': missing closing parenthesis at "
+                  "offset 2\n");
         EXPECT_EQ(readFile(tree.path("out.m3u")), previous);
     }
 }
@@ -89,7 +90,7 @@ TEST(CliExit, APlaylistThatCannotBeWrittenGivesOne) {
     for (const auto& [output, message] : cases) {
         const ProgramOutcome outcome = runCli({"-o", output, tree.path("music")});
         EXPECT_EQ(outcome.exitCode, 1) << output;
-        EXPECT_EQ(outcome.err, message + "\n");
+        EXPECT_EQ(outcome.err, "tunewright-cli: " + message + "\n");
         EXPECT_EQ(outcome.err.find("Wrote file to"), std::string::npos);
     }
 }
