@@ -125,6 +125,14 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     RunSummary summary_;
 };
 
+// What the track reader makes of a tag: what the shaped playlist needs, and the tested fields.
+id3::FilterLabels trackLabels(const ShapedPlaylist& shaped, const SearchSettings& search) {
+    id3::FilterLabels labels = shaped.trackLabels();
+    for (const TagFieldInfo& field : kTagFields)
+        if (!(search.*field.comparison).empty()) labels = labels.with(index(field.field));
+    return labels;
+}
+
 std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
@@ -169,7 +177,9 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         std::optional<ShapedPlaylist> shaped;
         if (request.shape.holdsLines()) shaped.emplace(request.shape, request.output);
         std::optional<TrackReader> tracks;
-        if (shaped && shaped->readsTracks()) tracks.emplace(shaped->needsLength());
+        if (shaped && shaped->readsTracks())
+            tracks.emplace(trackLabels(*shaped, request.search), shaped->needsLength(),
+                           request.shape.maxBytes.has_value());
         if (!request.dryRun) writer.emplace(request.output);
         PlaylistCollector collector({writer ? &*writer : nullptr, filter ? &*filter : nullptr,
                                      shaped ? &*shaped : nullptr, tracks ? &*tracks : nullptr},

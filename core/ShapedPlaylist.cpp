@@ -3,14 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 #include "PlaylistWriter.h"
 #include "RunErrors.h"
+#include "TagFields.h"
 #include "TagText.h"
 #include "TrackReader.h"
 #include "WrittenPath.h"
@@ -27,13 +26,6 @@ std::string workingDirectory(const PlaylistTarget& output) {
     return cwd.get();
 }
 
-std::int32_t wholeSeconds(const std::optional<double>& seconds) {
-    if (!seconds || !std::isfinite(*seconds) || *seconds < 0 ||
-        *seconds > std::numeric_limits<std::int32_t>::max())
-        return -1;
-    return static_cast<std::int32_t>(std::lround(*seconds));
-}
-
 }  // namespace
 
 ShapedPlaylist::ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget& output)
@@ -46,6 +38,16 @@ ShapedPlaylist::ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget&
     base_ = output.isStandardOutput()
                 ? absoluteLexical(".", workingDirectory_)
                 : std::string(lexicalFolderOf(absoluteLexical(output.path(), workingDirectory_)));
+}
+
+id3::FilterLabels ShapedPlaylist::trackLabels() const {
+    id3::FilterLabels labels;
+    if (shape_.extended) labels = labels.with(index(TagField::Artist)).with(index(TagField::Title));
+    if (shape_.order == PlaylistOrder::Album)
+        labels = labels.with(index(TagField::Album))
+                     .with(id3::kTrackLabelIndex)
+                     .with(id3::kDiscIdsIndex);
+    return labels;
 }
 
 std::string ShapedPlaylist::writtenForm(std::string_view walkedPath) const {
@@ -75,7 +77,7 @@ void ShapedPlaylist::add(std::string_view walkedPath, const TrackReader* track) 
         text = extinfText(walkedPath, tag ? tagText(tag->findValue("performer")) : "",
                           tag ? tagText(tag->findValue("title")) : "");
         facts.text = text;
-        facts.seconds = wholeSeconds(track->seconds());
+        facts.seconds = track->wholeSeconds();
     }
     facts.bytes = track->fileBytes().value_or(0);
     entries_.add(line, facts);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Labels.h"
 #include "PlaylistEntries.h"
 #include "PlaylistShape.h"
 #include "PlaylistTarget.h"
@@ -28,6 +29,9 @@ class ShapedPlaylist {
     bool readsTracks() const { return readsTracks_; }
     // Whether that reader is to tell the audio's length.
     bool needsLength() const { return shape_.extended; }
+    // The tag values that reader is to make: artist and title for #EXTINF, album, track and
+    // disc for the album order.
+    id3::FilterLabels trackLabels() const;
 
     // An accepted file, at `walkedPath`; `track`, when readsTracks(), has read it.
     void add(std::string_view walkedPath, const TrackReader* track);

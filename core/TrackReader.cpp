@@ -1,6 +1,9 @@
 #include "TrackReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <span>
 
 #include "AudioLength.h"
@@ -13,10 +16,9 @@ namespace {
 
 constexpr std::uint64_t kV2HeaderBytes = 10;
 constexpr std::uint64_t kV1Bytes = 128;
-
-// The filter's labels, the track and the disc.
-constexpr id3::FilterLabels kTrackLabels =
-    id3::FilterLabels::all().with(id3::kTrackLabelIndex).with(id3::kDiscIdsIndex);
+// Enough audio for the first frame's header and its Xing, Info or VBRI frame, and for the next
+// frame's header at the highest bitrate (1441 bytes a frame at 320 kbit/s and 32 kHz).
+constexpr std::size_t kEnoughHead = 2048;
 
 // Where the audio begins: after the ID3v2 header, the tag and a version 4 footer.
 std::uint64_t tagEndOf(const id3::Reader& tag) {
@@ -33,6 +35,13 @@ bool endsWithV1Tag(const id3::Reader* tag, id3::ByteSource& source) {
 
 }  // namespace
 
+std::int32_t wholeSeconds(const std::optional<double>& seconds) {
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0 ||
+        *seconds > std::numeric_limits<std::int32_t>::max())
+        return -1;
+    return static_cast<std::int32_t>(std::lround(*seconds));
+}
+
 void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
     ownSource_.reset();
     source_ = nullptr;
@@ -42,8 +51,8 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
     seconds_.reset();
     try {
         source_ = fetched ? fetched : &ownSource_.emplace(path.c_str());
-        fileBytes_ = source_->fileBytes();
-        tag_.emplace(*source_, id3::FrameData::ValuesOnly, kTrackLabels);
+        if (fileSize_ || audioLength_) fileBytes_ = source_->fileBytes();
+        tag_.emplace(*source_, id3::FrameData::ValuesOnly, labels_);
         tagEnd_ = tagEndOf(*tag_);
     } catch (const id3::FileAccessError&) {
         ++filesUnreadable_;
@@ -67,14 +76,33 @@ void TrackReader::readAudio() {
         if (at > tagEnd_) source.unread(static_cast<std::size_t>(at - tagEnd_));
         if (source.position() != tagEnd_) return;
         head_.clear();
-        source.read(mpeg::kHeadBytes, head_);
-        const std::uint64_t after = tagEnd_ + (endsWithV1Tag(tag(), source) ? kV1Bytes : 0);
-        if (*fileBytes_ <= after) return;
-        seconds_ = mpeg::lengthSeconds(std::as_bytes(std::span(head_.data(), head_.size())),
-                                       *fileBytes_ - after);
+        // The bytes held already (the rest of a page fetched ahead) tell most files' length
+        // without another read; a file they do not tell it for gets the whole head read.
+        const std::size_t held = std::min(source.heldAhead(), mpeg::kHeadBytes);
+        if (held >= kEnoughHead) {
+            source.read(held, head_);
+            seconds_ = lengthFromHead(source);
+            if (seconds_ || held == mpeg::kHeadBytes) return;
+        }
+        source.read(mpeg::kHeadBytes - head_.size(), head_);
+        seconds_ = lengthFromHead(source);
     } catch (const id3::FileAccessError&) {
         ++filesUnreadable_;
     }
+}
+
+std::optional<double> TrackReader::lengthFromHead(id3::ByteSource& source) {
+    if (*fileBytes_ <= tagEnd_) return std::nullopt;
+    const std::span<const std::byte> head = std::as_bytes(std::span(head_.data(), head_.size()));
+    const std::uint64_t withAnyV1 = *fileBytes_ - tagEnd_;
+    const std::optional<double> seconds = mpeg::lengthSeconds(head, withAnyV1);
+    if (withAnyV1 <= kV1Bytes) return seconds;
+    const std::optional<double> withoutV1 = mpeg::lengthSeconds(head, withAnyV1 - kV1Bytes);
+    // Whether the last 128 bytes are an ID3v1 tag matters only when it changes the whole seconds
+    // written: not for a frame count (Xing, Info, VBRI), and for a length from the bitrate only
+    // near a half second. Most files need no read at their end.
+    if (tunewright::wholeSeconds(seconds) == tunewright::wholeSeconds(withoutV1)) return seconds;
+    return endsWithV1Tag(tag(), source) ? withoutV1 : seconds;
 }
 
 }  // namespace tunewright

@@ -16,14 +16,19 @@ class ByteSource;
 
 namespace tunewright {
 
+// A length rounded to whole seconds as #EXTINF has it; -1 when it is not known.
+std::int32_t wholeSeconds(const std::optional<double>& seconds);
+
 class TrackReader {
   public:
-    // `audioLength`: readAudio() is to tell the audio's length.
-    explicit TrackReader(bool audioLength) : audioLength_(audioLength) {}
+    // `labels`: the values the tag read makes (of kFilterLabelIds). `audioLength`: readAudio()
+    // is to tell the audio's length. `fileSize`: fileBytes() is wanted even without it.
+    TrackReader(id3::FilterLabels labels, bool audioLength, bool fileSize)
+        : labels_(labels), audioLength_(audioLength), fileSize_(fileSize) {}
 
-    // Reads the tag of the file, from `fetched` or else from the file at `path`, and its size.
-    // A file that cannot be opened or read, or whose tag cannot be read, is counted and taken as
-    // having no tag; no file ends the run.
+    // Reads the tag of the file, from `fetched` or else from the file at `path`, and its size
+    // when it is wanted. A file that cannot be opened or read, or whose tag cannot be read, is
+    // counted and taken as having no tag; no file ends the run.
     void readTag(const std::string& path, id3::ByteSource* fetched);
     // After readTag, for the same file and while `fetched` is still valid: reads the first bytes
     // after the ID3v2 tag and tells the audio's length, when asked to.
@@ -31,10 +36,12 @@ class TrackReader {
 
     // The tag read, or nullptr when the file has none or it could not be read.
     const id3::Reader* tag() const { return tag_ ? &*tag_ : nullptr; }
-    // The file's size, when it is a regular file that could be read.
+    // The file's size, when it is a regular file that could be read (and the size is wanted).
     std::optional<std::uint64_t> fileBytes() const { return fileBytes_; }
     // The audio's length, when readAudio could tell it.
     std::optional<double> seconds() const { return seconds_; }
+    // The same, as #EXTINF writes it.
+    std::int32_t wholeSeconds() const { return tunewright::wholeSeconds(seconds_); }
 
     // Selected files that could not be opened or read.
     std::uint64_t filesUnreadable() const { return filesUnreadable_; }
@@ -42,7 +49,13 @@ class TrackReader {
     std::uint64_t tagsUnreadable() const { return tagsUnreadable_; }
 
   private:
+    // The audio's length from the head, when the audio's size does not change it; else from
+    // the size less a trailing ID3v1 tag, which costs another read.
+    std::optional<double> lengthFromHead(id3::ByteSource& source);
+
+    id3::FilterLabels labels_;
     bool audioLength_;
+    bool fileSize_;
     std::optional<id3::FileSource> ownSource_;  // the file, when it was not fetched ahead
     id3::ByteSource* source_ = nullptr;         // the file being read, until the next one
     std::optional<id3::Reader> tag_;

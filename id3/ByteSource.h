@@ -42,6 +42,9 @@ class ByteSource {
     virtual std::uint64_t position() const = 0;
     // The last 128 bytes of the data, when it holds at least 128. Leaves position() as it is.
     virtual bool readLast128(std::array<char, 128>& out) = 0;
+    // How many of the next bytes the source holds already, so that reading them costs no read
+    // of the file.
+    virtual std::size_t heldAhead() const { return 0; }
     // The size of the regular file the data comes from, the whole file (not counted from where
     // the source began); absent for anything else.
     virtual std::optional<std::uint64_t> fileBytes() { return std::nullopt; }

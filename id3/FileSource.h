@@ -32,6 +32,7 @@ class FileSource : public ByteSource {
     void hintReadAhead(std::size_t count) override;
     std::uint64_t position() const override { return pos_; }
     bool readLast128(std::array<char, 128>& out) override;
+    std::size_t heldAhead() const override { return held(); }
     std::optional<std::uint64_t> fileBytes() override;
 
   private:
@@ -55,8 +56,7 @@ class FileSource : public ByteSource {
     std::size_t readDirect(std::size_t count, std::string& out);
     // Reads up to `count` bytes into `to`; fewer only at the end of the data.
     std::size_t readInto(char* to, std::size_t count);
-    // A regular file's size less start_, asked of the system the first time it is needed; 0 for
-    // anything else.
+    // A regular file's size less start_ (see fileBytes()); 0 for anything else.
     std::uint64_t fileSize();
     // Bytes of the file after those read, as far as its size says; 0 when it has none.
     std::uint64_t bytesAhead();
@@ -71,8 +71,9 @@ class FileSource : public ByteSource {
 
     const char* path_;  // the caller's, for messages; outlives this source
     base::FileDescriptor fd_;
-    std::uint64_t start_ = 0;                // the file's offset where the source began
-    std::optional<std::uint64_t> fileSize_;  // see fileSize()
+    std::uint64_t start_ = 0;  // the file's offset where the source began
+    // The file's size, asked of the system once: absent inside when it is not a regular file.
+    std::optional<std::optional<std::uint64_t>> fileBytes_;
     // The window: bytes read from the file, the next to deliver at begin_; before begin_ the
     // last bytes delivered. Its room is not zero-filled before a read fills it.
     std::unique_ptr<char[]> buffer_;

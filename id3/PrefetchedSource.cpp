@@ -90,3 +90,12 @@ std::optional<std::uint64_t> PrefetchedSource::fileBytes() {
 }
 
 }  // namespace id3
+
+namespace id3 {
+
+std::size_t PrefetchedSource::heldAhead() const {
+    if (inPrefix_ < prefix_.size()) return prefix_.size() - inPrefix_;
+    return rest_ ? rest_->heldAhead() : 0;
+}
+
+}  // namespace id3

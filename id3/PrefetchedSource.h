@@ -34,6 +34,7 @@ class PrefetchedSource : public ByteSource {
     void hintReadAhead(std::size_t count) override;
     std::uint64_t position() const override;
     bool readLast128(std::array<char, 128>& out) override;
+    std::size_t heldAhead() const override;
     std::optional<std::uint64_t> fileBytes() override;
 
   private:
