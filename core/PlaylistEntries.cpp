@@ -32,28 +32,35 @@ const char* PlaylistEntries::store(std::string_view first, std::string_view seco
 
 void PlaylistEntries::add(std::string_view line, const EntryFacts& facts) {
     constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max() - 1;
-    if (lines_.size() >= kMost || line.size() > kMost || facts.text.size() > kMost ||
-        (facts.album && facts.album->size() > kMost))
+    if (lines_.size() >= kMost || line.size() > kMost || facts.text.size() > kMost)
         throw std::length_error("too many files, or a path too long, for one playlist");
-    lines_.push_back({store(line), static_cast<std::uint32_t>(line.size())});
+    const std::string_view text = withFacts_ ? facts.text : std::string_view();
+    lines_.push_back({store(line, text), static_cast<std::uint32_t>(line.size()),
+                      static_cast<std::uint32_t>(text.size())});
     if (!withFacts_) return;
-    const std::string_view album = facts.album.value_or(std::string_view());
-    facts_.push_back({store(facts.text, album), static_cast<std::uint32_t>(facts.text.size()),
-                      facts.album ? static_cast<std::uint32_t>(album.size()) : kNoAlbum,
-                      facts.seconds, facts.disc, facts.track, facts.bytes});
+    facts_.push_back({facts.album ? albumIndex(*facts.album) : kNoAlbum, facts.seconds, facts.disc,
+                      facts.track, static_cast<std::uint32_t>(facts.bytes),
+                      static_cast<std::uint32_t>(facts.bytes >> 32)});
+}
+
+std::uint32_t PlaylistEntries::albumIndex(std::string_view album) {
+    if (!albums_.empty() && albums_.back() == album)
+        return static_cast<std::uint32_t>(albums_.size() - 1);
+    albums_.emplace_back(store(album), album.size());
+    return static_cast<std::uint32_t>(albums_.size() - 1);
 }
 
 EntryFacts PlaylistEntries::facts(std::size_t i) const {
     if (!withFacts_) return {};
+    const Line& l = lines_[i];
     const Facts& f = facts_[i];
     EntryFacts facts;
-    facts.text = {f.text, f.textLength};
-    if (f.albumLength != kNoAlbum)
-        facts.album = std::string_view(f.text + f.textLength, f.albumLength);
+    facts.text = {l.at + l.length, l.textLength};
+    if (f.album != kNoAlbum) facts.album = albumOf(f);
     facts.disc = f.disc;
     facts.track = f.track;
     facts.seconds = f.seconds;
-    facts.bytes = f.bytes;
+    facts.bytes = bytesOf(f);
     return facts;
 }
 
@@ -101,12 +108,11 @@ void PlaylistEntries::sortByAlbum(std::vector<std::uint32_t>& order) const {
     std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
         const Facts& fa = facts_[a];
         const Facts& fb = facts_[b];
-        const bool hasA = fa.albumLength != kNoAlbum, hasB = fb.albumLength != kNoAlbum;
+        const bool hasA = fa.album != kNoAlbum, hasB = fb.album != kNoAlbum;
         if (hasA != hasB) return hasA;
         if (hasA) {
-            const std::string_view albumA(fa.text + fa.textLength, fa.albumLength);
-            const std::string_view albumB(fb.text + fb.textLength, fb.albumLength);
-            if (albumA != albumB) return albumA < albumB;
+            if (fa.album != fb.album && albumOf(fa) != albumOf(fb))
+                return albumOf(fa) < albumOf(fb);
             if (fa.disc != fb.disc) return fa.disc < fb.disc;
             if (fa.track != fb.track) return fa.track < fb.track;
         }
@@ -120,7 +126,7 @@ void PlaylistEntries::limit(std::vector<std::uint32_t>& order, const PlaylistSha
     if (shape.maxBytes) {
         std::uint64_t total = 0;
         for (std::size_t i = 0; i < fits; ++i) {
-            const std::uint64_t bytes = withFacts_ ? facts_[order[i]].bytes : 0;
+            const std::uint64_t bytes = withFacts_ ? bytesOf(facts_[order[i]]) : 0;
             if (bytes > *shape.maxBytes - total) {
                 fits = i;
                 break;

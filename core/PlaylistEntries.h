@@ -1,7 +1,8 @@
 // The accepted files of a shaped run, held until the walk ends: each written line, and where
 // they are needed, the text of its #EXTINF line and what orders it. Compact, for half a million
-// files and more: the strings sit one after the other in large blocks, and each file costs a
-// few dozen bytes besides.
+// files and more: the strings sit one after the other in large blocks, an album's name is kept
+// once for the files that follow one another, and each file costs 16 bytes besides (36 with
+// what orders it).
 #pragma once
 
 #include <cstdint>
@@ -42,20 +43,28 @@ class PlaylistEntries {
     std::vector<std::uint32_t> arranged(const PlaylistShape& shape) const;
 
   private:
+    // The line, then the #EXTINF text right after it in the blocks.
     struct Line {
         const char* at;
         std::uint32_t length;
-    };
-    struct Facts {
-        const char* text;  // the #EXTINF text, then the album
         std::uint32_t textLength;
-        std::uint32_t albumLength;  // kNoAlbum when absent
+    };
+    // 20 bytes, 4-aligned.
+    struct Facts {
+        std::uint32_t album;  // in albums_, or kNoAlbum
         std::int32_t seconds;
         std::uint16_t disc, track;
-        std::uint64_t bytes;
+        std::uint32_t bytesLow, bytesHigh;
     };
     static constexpr std::uint32_t kNoAlbum = 0xFFFFFFFF;
 
+    std::string_view albumOf(const Facts& facts) const { return albums_[facts.album]; }
+    std::uint64_t bytesOf(const Facts& facts) const {
+        return std::uint64_t{facts.bytesHigh} << 32 | facts.bytesLow;
+    }
+    // The album's place in albums_; the files of an album mostly come one after the other, so
+    // an album the same as the last one is kept once.
+    std::uint32_t albumIndex(std::string_view album);
     // Copies `first` and `second` one after the other into the blocks; returns where they start.
     const char* store(std::string_view first, std::string_view second = {});
     void leaveOutDuplicates(std::vector<std::uint32_t>& order) const;
@@ -65,6 +74,7 @@ class PlaylistEntries {
     bool withFacts_;
     std::deque<Line> lines_;
     std::deque<Facts> facts_;
+    std::deque<std::string_view> albums_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     std::size_t freeBytes_ = 0;
