@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$1"
 
-folders=(base id3 core gui cli tools)
+folders=(base id3 mpeg core gui cli tools)
 
 # The module (folder/name) that holds a header or source name, or nothing outside the program.
 module_of() {
