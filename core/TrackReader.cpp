@@ -52,6 +52,7 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
     try {
         source_ = fetched ? fetched : &ownSource_.emplace(path.c_str());
         if (fileSize_ || audioLength_) fileBytes_ = source_->fileBytes();
+        if (audioLength_) source_->readPastHints(mpeg::kHeadBytes);
         tag_.emplace(*source_, id3::FrameData::ValuesOnly, labels_);
         tagEnd_ = tagEndOf(*tag_);
     } catch (const id3::FileAccessError&) {

@@ -37,6 +37,10 @@ class ByteSource {
     // A read-ahead hint: about `count` bytes will be read next, so a source may fetch them at
     // once. It changes no result.
     virtual void hintReadAhead(std::size_t /*count*/) {}
+    // Before the tag is read: about `count` bytes past those a read-ahead hint announces will be
+    // read too (the first bytes of the audio), so a source may fetch them with the tag's last
+    // bytes. It changes no result.
+    virtual void readPastHints(std::size_t /*count*/) {}
     // How many bytes have been delivered (read, skipped or got, less those given back), counted
     // from where the source began.
     virtual std::uint64_t position() const = 0;

@@ -231,7 +231,7 @@ void FileSource::unread(std::size_t count) {
 }
 
 void FileSource::hintReadAhead(std::size_t count) {
-    aheadTo_ = std::max(aheadTo_, pos_ + count);
+    aheadTo_ = std::max(aheadTo_, pos_ + count + pastHints_);
     refill(std::min(count, kMostAhead));
 }
 

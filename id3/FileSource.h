@@ -30,6 +30,7 @@ class FileSource : public ByteSource {
     int get() override;
     void unread(std::size_t count) override;
     void hintReadAhead(std::size_t count) override;
+    void readPastHints(std::size_t count) override { pastHints_ = count; }
     std::uint64_t position() const override { return pos_; }
     bool readLast128(std::array<char, 128>& out) override;
     std::size_t heldAhead() const override { return held(); }
@@ -82,6 +83,7 @@ class FileSource : public ByteSource {
     std::size_t end_ = 0;
     std::uint64_t pos_ = 0;      // the next byte to deliver, from start_
     std::uint64_t aheadTo_ = 0;  // reads may fetch ahead up to here (the end of the tag)
+    std::size_t pastHints_ = 0;  // and this much further (readPastHints)
     bool atEnd_ = false;         // the file has no more bytes
 };
 

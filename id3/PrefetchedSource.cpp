@@ -76,7 +76,7 @@ void PrefetchedSource::unread(std::size_t count) {
 }
 
 void PrefetchedSource::hintReadAhead(std::size_t count) {
-    tagEnd_ = position() + count;
+    tagEnd_ = position() + count + pastHints_;
 }
 
 bool PrefetchedSource::readLast128(std::array<char, 128>& out) {
