@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandLineHelp.h"
+#include "ShapeOptions.h"
 #include "TagTestOptions.h"
 #include "Version.h"
 
@@ -31,9 +32,17 @@ constexpr const char* kExamples =
     "  tunewright-cli --not-genre Rock -o calm.m3u ~/Music\n"
     "  # two fields: Queen, or any song of the 1970s; the playlist to standard output\n"
     "  tunewright-cli --artist Queen --year 197 -o - ~/Music | wc -l\n"
+    "  # for a phone: titles and lengths, album order, paths as the phone sees them\n"
+    "  tunewright-cli --extended --sort album --map ~/Music=/sdcard/Music -o phone.m3u ~/Music\n"
+    "  # for a car stick: 1970s rock (both tests), shuffled, 7G at most, then copied\n"
+    "  tunewright-cli --all --year 197 --genre Rock --shuffle --max-size 7G --relative \\\n"
+    "    -o ~/Music/car.m3u ~/Music\n"
+    "  rsync -a --files-from=$HOME/Music/car.m3u ~/Music/ /media/stick/\n"
     "\n"
-    "Exit status: 0 when the playlist was written, 1 when the run failed (the message\n"
-    "says why), 2 on a usage error.";
+    "Silent on success (-v says what was written); warnings go to standard error.\n"
+    "Exit status: 0 when the playlist was written and everything read, 1 when nothing was\n"
+    "written (the old playlist is kept; the message says why), 2 on a usage error, 3 when\n"
+    "the playlist was written but some folders or files could not be read.";
 
 }  // namespace
 
@@ -48,12 +57,23 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
     std::string output;
     std::vector<std::string> roots;
     bool quiet = false;
+    bool verbose = false;
+    bool dryRun = false;
     app.add_option("-o,--output", output, "The playlist file; - for standard output")
         ->type_name("PLAYLIST")
         ->option_text("PLAYLIST")
         ->required();
-    app.add_flag("-q,--quiet", quiet, "No progress line, no final status");
+    CLI::Option* quietOption =
+        app.add_flag("-q,--quiet", quiet, "No progress line and no warnings");
+    app.add_flag("-v,--verbose", verbose,
+                 "Say how many files were written, and how many with other audio names (.MP3, "
+                 ".m4a, .flac, .ogg, .opus, .wav) were passed over")
+        ->excludes(quietOption);
+    app.add_flag("-n,--dry-run", dryRun,
+                 "Everything but writing: print \"N files\" on standard output, the playlist "
+                 "left alone");
     TagTestOptions tagTests(app);
+    ShapeOptions shapeOptions(app);
     app.add_option("DIRECTORY", roots, "A folder to walk, in order, exactly as given")
         ->option_text("...")
         ->required();
@@ -62,6 +82,10 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
     try {
         app.parse(argc, argv);
         options.request.search = tagTests.settings();
+        shapeOptions.applyTo(options.request);
+        for (const std::string& root : roots)
+            if (root.empty())
+                throw CLI::ValidationError("a DIRECTORY is empty (an unset variable?)");
     } catch (const CLI::ParseError& error) {
         return answer(app, error);
     }
@@ -69,6 +93,9 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
     options.request.output =
         output == "-" ? PlaylistTarget::standardOutput() : PlaylistTarget(output);
     options.quiet = quiet;
+    options.verbose = verbose;
+    options.request.dryRun = dryRun;
+    options.request.countOtherAudioNames = verbose;
     return options;
 }
 

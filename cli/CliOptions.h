@@ -12,7 +12,8 @@ namespace tunewright::cli {
 struct CliOptions {
     // Each DIRECTORY is one root, exactly as given; "-o -" is standard output.
     PlaylistRequest request;
-    bool quiet = false;  // no progress line and no final status
+    bool quiet = false;    // no progress line and no warnings
+    bool verbose = false;  // what was written, and the files with other audio names passed over
 };
 
 // Reads the command line. Gives the run it asks for, or, once its help, the version or a usage

@@ -1,6 +1,7 @@
 // tunewright-cli: the playlist run of the window, from a terminal, a script or cron.
 //   tunewright-cli [OPTIONS] -o PLAYLIST DIRECTORY...
-// Exit status: 0 when the playlist was written, 1 when the run failed, 2 on a usage error.
+// Exit status: 0 written and everything read, 1 nothing written, 2 a usage error, 3 written but
+// some folders or files could not be read.
 #include <unistd.h>
 
 #include <iostream>
@@ -10,12 +11,11 @@
 #include "CliOptions.h"
 #include "PlaylistRun.h"
 #include "ProgressLine.h"
+#include "RunReport.h"
 
 namespace {
 
 using namespace tunewright;
-
-constexpr int kRunFailedStatus = 1;
 
 // For quiet runs and for a standard error that is not a terminal (cron, a pipe, a file).
 class NoProgress : public RunProgress {
@@ -30,8 +30,8 @@ bool drawsProgress(const cli::CliOptions& options) {
     return !(options.request.output.isStandardOutput() && ::isatty(STDOUT_FILENO));
 }
 
-// Runs the request; the final status or the run's error goes to standard error, as the
-// window's status line shows it.
+// Runs the request. Silent on success but for warnings (and, with -v, what was written); a dry
+// run prints its count on standard output.
 int run(const cli::CliOptions& options) {
     std::optional<cli::ProgressLine> line;
     if (drawsProgress(options)) line.emplace(std::cerr, cli::terminalWidth(STDERR_FILENO));
@@ -40,12 +40,18 @@ int run(const cli::CliOptions& options) {
     try {
         const RunSummary summary = runPlaylist(options.request, progress);
         if (line) line->clear();
-        if (!options.quiet) std::cerr << completionMessage(summary, options.request.output) << "\n";
-        return 0;
+        if (options.request.dryRun) std::cout << summary.linesWritten << " files" << std::endl;
+        if (!options.quiet)
+            for (const std::string& warning : cli::runWarnings(summary))
+                std::cerr << warning << "\n";
+        if (options.verbose)
+            for (const std::string& said : cli::verboseReport(summary, options.request))
+                std::cerr << said << "\n";
+        return cli::completedStatus(summary);
     } catch (const RunError& error) {
         if (line) line->clear();
-        std::cerr << error.what() << "\n";
-        return kRunFailedStatus;
+        std::cerr << cli::kMessagePrefix << error.what() << "\n";
+        return cli::kNothingWrittenStatus;
     }
 }
 

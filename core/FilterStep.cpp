@@ -17,20 +17,24 @@ static_assert(std::equal(kTagFields.begin(), kTagFields.end(), id3::kFilterLabel
                          }),
               "the filter's fields ask the reader for its filter labels, in order");
 
-FilterStep::FilterStep(const SearchSettings& settings) : filter_(settings) {
+FilterStep::FilterStep(const SearchSettings& settings, FieldRule rule) : filter_(settings, rule) {
     for (const TagFieldInfo& field : kTagFields)
         if (filter_.isTested(field.field)) testedLabels_ = testedLabels_.with(index(field.field));
 }
 
 bool FilterStep::accepts(const std::string& path, id3::ByteSource* fetched) {
     const std::optional<id3::Reader> reader = readTag(path, fetched);
+    return acceptsTag(reader ? &*reader : nullptr);
+}
+
+bool FilterStep::acceptsTag(const id3::Reader* tag) {
     Id3ValueViews values{};
-    if (reader) {
+    if (tag) {
         for (const TagFieldInfo& field : kTagFields)
             if (filter_.isTested(field.field))
-                values[index(field.field)] = reader->findValue(field.readerLabel);
+                values[index(field.field)] = tag->findValue(field.readerLabel);
     }
-    if (filter_.CompID3(values)) return true;
+    if (filter_.passes(values)) return true;
     if (!filter_.undecidedPattern().empty()) {
         ++filesUndecided_;
         if (undecidedPattern_.empty()) undecidedPattern_ = filter_.undecidedPattern();

@@ -17,14 +17,17 @@ namespace tunewright {
 
 class FilterStep {
   public:
-    // Compiles the patterns; throws InvalidPatternError.
-    explicit FilterStep(const SearchSettings& settings);
+    // Compiles the patterns; throws InvalidPatternError. `rule`: how the tested fields combine.
+    explicit FilterStep(const SearchSettings& settings, FieldRule rule = FieldRule::AnyField);
 
     // Reads the file's tag (only the values of the tested fields) and answers CompID3. A tag
     // that cannot be read is taken as no tag at all: no file's tag ends the run. Running out of
     // memory does: std::bad_alloc goes on to the caller.
     // `fetched`: the file's bytes, fetched ahead; without it, the file is opened by its path.
     bool accepts(const std::string& path, id3::ByteSource* fetched = nullptr);
+    // The same for a tag the caller read with (at least) the labels of the tested fields;
+    // nullptr when the file has no tag or it could not be read.
+    bool acceptsTag(const id3::Reader* tag);
 
     // Selected files whose tag could not be read: malformed, past the reader's limits, data that
     // does not inflate or decode, or any other failure of the reader but running out of memory.

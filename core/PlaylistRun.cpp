@@ -8,10 +8,13 @@
 #include "AudioPath.h"
 #include "DirectoryWalk.h"
 #include "FilterStep.h"
+#include "OtherAudioNames.h"
 #include "PathText.h"
 #include "PlaylistWriter.h"
 #include "PrefetchingVisitor.h"
+#include "ShapedPlaylist.h"
 #include "TagFields.h"
+#include "TrackReader.h"
 #include "Utf8.h"
 
 namespace tunewright {
@@ -23,11 +26,23 @@ bool holdsLineBreak(std::string_view path) {
 }
 
 // What the run does with each file the walk visits: count it, select it by its path, pass it
-// through the filter step while one is set, and write it to the playlist.
+// through the filter step while one is set, and write it to the playlist (none in a dry run), or
+// hand it to the shaped playlist that holds the lines.
 class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
   public:
-    PlaylistCollector(PlaylistWriter& writer, RunProgress& progress, FilterStep* filter)
-        : writer_(writer), progress_(progress), filter_(filter) {}
+    struct Steps {
+        PlaylistWriter* writer;
+        FilterStep* filter;
+        ShapedPlaylist* shaped;
+        TrackReader* tracks;  // reads each selected file for the shaped playlist
+    };
+
+    PlaylistCollector(const Steps& steps, RunProgress& progress)
+        : writer_(steps.writer),
+          progress_(progress),
+          filter_(steps.filter),
+          shaped_(steps.shaped),
+          tracks_(steps.tracks) {}
 
     void fileVisited(const std::string& path) override {
         if (selects(path))
@@ -37,7 +52,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     }
 
     bool selects(const std::string& path) const override {
-        return isAudioPath(path) && !writer_.isOwnTemporary(path);
+        return isAudioPath(path) && !(writer_ && writer_->isOwnTemporary(path));
     }
 
     void otherFileVisited() override {
@@ -65,6 +80,10 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
             summary.filesUndecided = filter_->filesUndecided();
             summary.undecidedPattern = filter_->undecidedPattern();
         }
+        if (tracks_) {
+            summary.filesUnopenable += tracks_->filesUnreadable();
+            summary.tagsUnreadable += tracks_->tagsUnreadable();
+        }
         return summary;
     }
 
@@ -72,14 +91,26 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     // Passes a selected file through the filter step while one is set, and writes it.
     void take(const std::string& path, id3::ByteSource* tagBytes) {
         ++summary_.filesSelected;
-        if (filter_ && !filter_->accepts(path, tagBytes)) return;
+        if (!accepts(path, tagBytes)) return;
         if (holdsLineBreak(path)) {
             ++summary_.pathsWithLineBreaks;
             return;
         }
-        writer_.writeLine(path);  // as its bytes, so that it still names the file
+        if (shaped_) {
+            if (tracks_) tracks_->readAudio();
+            shaped_->add(path, tracks_);
+        } else if (writer_) {
+            writer_->writeLine(path);  // as its bytes, so that it still names the file
+        }
         ++summary_.linesWritten;
         if (!base::isValidUtf8(path)) ++summary_.pathsNotUtf8;
+    }
+
+    // The filter's answer, from the tag the track reader read when there is one.
+    bool accepts(const std::string& path, id3::ByteSource* tagBytes) {
+        if (!tracks_) return !filter_ || filter_->accepts(path, tagBytes);
+        tracks_->readTag(path, tagBytes);
+        return !filter_ || filter_->acceptsTag(tracks_->tag());
     }
 
     void count() {
@@ -88,12 +119,22 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         progress_.fileVisited(count_);
     }
 
-    PlaylistWriter& writer_;
+    PlaylistWriter* writer_;
     RunProgress& progress_;
     FilterStep* filter_;
+    ShapedPlaylist* shaped_;
+    TrackReader* tracks_;
     int count_ = 0;
     RunSummary summary_;
 };
+
+// What the track reader makes of a tag: what the shaped playlist needs, and the tested fields.
+id3::FilterLabels trackLabels(const ShapedPlaylist& shaped, const SearchSettings& search) {
+    id3::FilterLabels labels = shaped.trackLabels();
+    for (const TagFieldInfo& field : kTagFields)
+        if (!(search.*field.comparison).empty()) labels = labels.with(index(field.field));
+    return labels;
+}
 
 std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
@@ -135,19 +176,33 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
     try {
         // Patterns are checked before the playlist is opened, so a bad one leaves it as it was.
         std::optional<FilterStep> filter;
-        if (anyComparisonSet(request.search)) filter.emplace(request.search);
-        writer.emplace(request.output);
-        PlaylistCollector collector(*writer, progress, filter ? &*filter : nullptr);
+        if (anyComparisonSet(request.search)) filter.emplace(request.search, request.fieldRule);
+        std::optional<ShapedPlaylist> shaped;
+        if (request.shape.holdsLines()) shaped.emplace(request.shape, request.output);
+        std::optional<TrackReader> tracks;
+        if (shaped && shaped->readsTracks())
+            tracks.emplace(trackLabels(*shaped, request.search), shaped->needsLength(),
+                           request.shape.maxBytes.has_value());
+        if (!request.dryRun) writer.emplace(request.output);
+        PlaylistCollector collector({writer ? &*writer : nullptr, filter ? &*filter : nullptr,
+                                     shaped ? &*shaped : nullptr, tracks ? &*tracks : nullptr},
+                                    progress);
         std::unique_ptr<TagPrefetch> prefetch;
-        if (filter && request.tagReads == TagReads::InFlight) prefetch = TagPrefetch::create();
+        if ((filter || tracks) && request.tagReads == TagReads::InFlight)
+            prefetch = TagPrefetch::create();
         std::optional<PrefetchingVisitor> ahead;
         if (prefetch) ahead.emplace(*prefetch, collector);
-        FileVisitor& visitor = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
+        FileVisitor& inTurn = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
+        std::optional<OtherAudioNames> otherAudio;
+        if (request.countOtherAudioNames) otherAudio.emplace(inTurn);
+        FileVisitor& visitor = otherAudio ? static_cast<FileVisitor&>(*otherAudio) : inTurn;
         const bool anyListed = walkRoots(request.roots, visitor);
         if (ahead) ahead->finish();
         if (!anyListed) throw noRootReadable(collector.summary());
-        writer->commit();
         RunSummary summary = collector.summary();
+        if (shaped) summary.linesWritten = shaped->finish(writer ? &*writer : nullptr);
+        if (writer) writer->commit();
+        if (otherAudio) summary.otherAudioNames = otherAudio->passedOver();
         if (prefetch) {
             summary.tagsFetchedAhead = prefetch->filesFetched();
             summary.tagsFetchedThroughRing = prefetch->filesThroughRing();

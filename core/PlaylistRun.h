@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlaylistShape.h"
 #include "PlaylistTarget.h"
 #include "RunErrors.h"
 #include "SearchSettings.h"
@@ -32,6 +33,14 @@ struct PlaylistRequest {
     PlaylistTarget output;
     SearchSettings search;
     TagReads tagReads = TagReads::InFlight;
+    // The rest the window never sets, and its defaults give the window's playlist: how the
+    // tested fields combine, the form and order of the lines, and whether the playlist is written
+    // at all (a dry run leaves it alone, not even created, and only counts).
+    FieldRule fieldRule = FieldRule::AnyField;
+    PlaylistShape shape = {};
+    bool dryRun = false;
+    // Count the files passed over that have other audio names (RunSummary::otherAudioNames).
+    bool countOtherAudioNames = false;
 };
 
 struct RunSummary;
@@ -51,7 +60,7 @@ class RunProgress {
 struct RunSummary {
     std::uint64_t filesVisited = 0;
     std::uint64_t filesSelected = 0;  // paths that passed the path test
-    std::uint64_t linesWritten = 0;
+    std::uint64_t linesWritten = 0;   // files in the playlist (a dry run's: that it would hold)
     std::uint64_t pathsWithLineBreaks = 0;  // selected paths left out: they cannot be one line
     std::uint64_t pathsNotUtf8 = 0;         // lines written whose bytes are not valid UTF-8
     // Directories that could not be listed, roots and subfolders alike (an empty root is not
@@ -70,6 +79,9 @@ struct RunSummary {
     // turn, and of these the ones that waited for io_uring (their pages were not cached).
     std::uint64_t tagsFetchedAhead = 0;
     std::uint64_t tagsFetchedThroughRing = 0;
+    // With countOtherAudioNames: files not selected whose names end like audio files' (see
+    // OtherAudioNames.h).
+    std::uint64_t otherAudioNames = 0;
 };
 
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range

@@ -13,4 +13,9 @@ struct SearchSettings {
     std::string compAlbum, compArtist, compTitle, compYear, compGenre;
 };
 
+// How a filter's tested fields combine. AnyField is the window's: a file is kept when any one
+// test of any tested field passes. EveryField keeps it only when every tested field passes, a
+// field passing when any one of its tests does.
+enum class FieldRule { AnyField, EveryField };
+
 }  // namespace tunewright

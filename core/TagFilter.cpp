@@ -7,7 +7,7 @@
 namespace tunewright {
 const std::string TagFilter::kNoPattern;
 
-TagFilter::TagFilter(const SearchSettings& settings) {
+TagFilter::TagFilter(const SearchSettings& settings, FieldRule rule) : rule_(rule) {
     for (const TagFieldInfo& field : kTagFields) addField(field, settings);
 }
 
@@ -53,17 +53,34 @@ bool TagFilter::CompID3(const Id3ValueViews& values) {
     undecided_ = nullptr;
     releaseLargeScratch();
     for (const FieldTest& test : tests_) {
-        const id3::TagValue* value = values[index(test.field)];
-        if (test.field == TagField::Genre) {
-            collectGenreNames(value);
-        } else if (value) {
-            collectSubjects(*value);
-        } else {
-            continue;  // absent: every test of the field fails
-        }
+        if (!collectField(test, values[index(test.field)])) continue;
         if (!subjects_.empty() && anyTestPasses(test)) return true;
     }
     return false;
+}
+
+bool TagFilter::everyFieldPasses(const Id3ValueViews& values) {
+    undecided_ = nullptr;
+    releaseLargeScratch();
+    for (const FieldTest& test : tests_) {
+        if (!collectField(test, values[index(test.field)])) return false;
+        if (subjects_.empty() || !anyTestPasses(test)) return false;
+    }
+    return !tests_.empty();
+}
+
+bool TagFilter::passes(const Id3ValueViews& values) {
+    return rule_ == FieldRule::AnyField ? CompID3(values) : everyFieldPasses(values);
+}
+
+bool TagFilter::collectField(const FieldTest& test, const id3::TagValue* value) {
+    if (test.field == TagField::Genre) {
+        collectGenreNames(value);
+        return true;
+    }
+    if (!value) return false;
+    collectSubjects(*value);
+    return true;
 }
 
 void TagFilter::releaseLargeScratch() {

@@ -26,7 +26,8 @@ class TagFilter {
   public:
     // Compiles every pattern of every tested field (a field whose comparison is not empty).
     // Throws InvalidPatternError for the first pattern that is not a valid expression.
-    explicit TagFilter(const SearchSettings& settings);
+    // `rule`: how passes() combines the fields.
+    explicit TagFilter(const SearchSettings& settings, FieldRule rule = FieldRule::AnyField);
 
     bool isTested(TagField field) const;
 
@@ -40,6 +41,11 @@ class TagFilter {
     // neither "Equals" nor "Is Not".
     bool CompID3(const Id3Values& values);
     bool CompID3(const Id3ValueViews& values);
+    // Under FieldRule::EveryField: true when every tested field has a test that passes (as
+    // CompID3 decides a test). A field that is tested but absent fails, as in CompID3.
+    bool everyFieldPasses(const Id3ValueViews& values);
+    // The answer under the filter's rule: CompID3 or everyFieldPasses.
+    bool passes(const Id3ValueViews& values);
 
     // After CompID3: a pattern whose match gave up at the limits, as "Artist pattern '(a+)+b'";
     // empty when every match it tried was decided.
@@ -62,6 +68,9 @@ class TagFilter {
     void addField(const TagFieldInfo& field, const SearchSettings& settings);
     void collectSubjects(const id3::TagValue& value);
     void collectGenreNames(const id3::TagValue* value);
+    // Collects the field's strings as the tests see them; false when an album, artist, title or
+    // year is absent (every test of the field fails).
+    bool collectField(const FieldTest& test, const id3::TagValue* value);
     // Frees the widened copies a very long byte string left, so that one file's value does not
     // stay in memory for the rest of the run.
     void releaseLargeScratch();
@@ -70,6 +79,7 @@ class TagFilter {
 
     static const std::string kNoPattern;
 
+    FieldRule rule_;
     std::vector<FieldTest> tests_;  // the tested fields, in field order
     id3::GenreNames genres_;
     MatchScratch scratch_;

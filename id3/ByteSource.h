@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace id3 {
@@ -38,11 +39,21 @@ class ByteSource {
     // A read-ahead hint: about `count` bytes will be read next, so a source may fetch them at
     // once. It changes no result.
     virtual void hintReadAhead(std::size_t /*count*/) {}
+    // Before the tag is read: about `count` bytes past those a read-ahead hint announces will be
+    // read too (the first bytes of the audio), so a source may fetch them with the tag's last
+    // bytes. It changes no result.
+    virtual void readPastHints(std::size_t /*count*/) {}
     // How many bytes have been delivered (read, skipped or got, less those given back), counted
     // from where the source began.
     virtual std::uint64_t position() const = 0;
     // The last 128 bytes of the data, when it holds at least 128. Leaves position() as it is.
     virtual bool readLast128(std::array<char, 128>& out) = 0;
+    // How many of the next bytes the source holds already, so that reading them costs no read
+    // of the file.
+    virtual std::size_t heldAhead() const { return 0; }
+    // The size of the regular file the data comes from, the whole file (not counted from where
+    // the source began); absent for anything else.
+    virtual std::optional<std::uint64_t> fileBytes() { return std::nullopt; }
 };
 
 }  // namespace id3

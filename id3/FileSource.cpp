@@ -43,12 +43,11 @@ int openForReading(const char* path) {
     return fd;
 }
 
-// The bytes of a regular file from `start` on; 0 for anything else.
-std::uint64_t regularFileSize(int fd, std::uint64_t start = 0) {
+// The size of a regular file; absent for anything else.
+std::optional<std::uint64_t> regularFileSize(int fd) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    return size > start ? size - start : 0;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 }  // namespace
@@ -72,8 +71,13 @@ std::size_t FileSource::readInto(char* to, std::size_t count) {
 }
 
 std::uint64_t FileSource::fileSize() {
-    if (!fileSize_) fileSize_ = regularFileSize(fd_.get(), start_);
-    return *fileSize_;
+    const std::optional<std::uint64_t> size = fileBytes();
+    return size && *size > start_ ? *size - start_ : 0;
+}
+
+std::optional<std::uint64_t> FileSource::fileBytes() {
+    if (!fileBytes_) fileBytes_ = regularFileSize(fd_.get());
+    return *fileBytes_;
 }
 
 std::uint64_t FileSource::bytesAhead() {
@@ -227,14 +231,14 @@ void FileSource::unread(std::size_t count) {
 }
 
 void FileSource::hintReadAhead(std::size_t count) {
-    aheadTo_ = std::max(aheadTo_, pos_ + count);
+    aheadTo_ = std::max(aheadTo_, pos_ + count + pastHints_);
     refill(std::min(count, kMostAhead));
 }
 
 bool FileSource::readLast128(std::array<char, 128>& out) {
-    struct stat info {};
-    if (::fstat(fd_.get(), &info) != 0 || info.st_size < 128) return false;
-    const ssize_t got = ::pread(fd_.get(), out.data(), out.size(), info.st_size - 128);
+    const std::optional<std::uint64_t> size = fileBytes();
+    if (!size || *size < 128) return false;
+    const ssize_t got = ::pread(fd_.get(), out.data(), out.size(), static_cast<off_t>(*size - 128));
     return got == static_cast<ssize_t>(out.size());
 }
 

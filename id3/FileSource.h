@@ -30,8 +30,11 @@ class FileSource : public ByteSource {
     int get() override;
     void unread(std::size_t count) override;
     void hintReadAhead(std::size_t count) override;
+    void readPastHints(std::size_t count) override { pastHints_ = count; }
     std::uint64_t position() const override { return pos_; }
     bool readLast128(std::array<char, 128>& out) override;
+    std::size_t heldAhead() const override { return held(); }
+    std::optional<std::uint64_t> fileBytes() override;
 
   private:
     std::size_t held() const { return end_ - begin_; }
@@ -54,8 +57,7 @@ class FileSource : public ByteSource {
     std::size_t readDirect(std::size_t count, std::string& out);
     // Reads up to `count` bytes into `to`; fewer only at the end of the data.
     std::size_t readInto(char* to, std::size_t count);
-    // A regular file's size less start_, asked of the system the first time it is needed; 0 for
-    // anything else.
+    // A regular file's size less start_ (see fileBytes()); 0 for anything else.
     std::uint64_t fileSize();
     // Bytes of the file after those read, as far as its size says; 0 when it has none.
     std::uint64_t bytesAhead();
@@ -70,8 +72,9 @@ class FileSource : public ByteSource {
 
     const char* path_;  // the caller's, for messages; outlives this source
     base::FileDescriptor fd_;
-    std::uint64_t start_ = 0;                // the file's offset where the source began
-    std::optional<std::uint64_t> fileSize_;  // see fileSize()
+    std::uint64_t start_ = 0;  // the file's offset where the source began
+    // The file's size, asked of the system once: absent inside when it is not a regular file.
+    std::optional<std::optional<std::uint64_t>> fileBytes_;
     // The window: bytes read from the file, the next to deliver at begin_; before begin_ the
     // last bytes delivered. Its room is not zero-filled before a read fills it.
     std::unique_ptr<char[]> buffer_;
@@ -80,6 +83,7 @@ class FileSource : public ByteSource {
     std::size_t end_ = 0;
     std::uint64_t pos_ = 0;      // the next byte to deliver, from start_
     std::uint64_t aheadTo_ = 0;  // reads may fetch ahead up to here (the end of the tag)
+    std::size_t pastHints_ = 0;  // and this much further (readPastHints)
     bool atEnd_ = false;         // the file has no more bytes
 };
 

@@ -34,18 +34,31 @@ constexpr std::span<const std::string_view> labelIds(std::string_view label) {
     return {};
 }
 
-// The frame ids of each of kFilterLabels.
+// The disc number, which no label tries: "TPOS" (versions 3 and 4), "TPA" (version 2).
+inline constexpr std::array<std::string_view, 2> kDiscIds = {"TPOS", "TPA"};
+
+// Besides kFilterLabels, a values-only read can keep the track number (the label "track") and
+// the disc number (kDiscIds), which a playlist's order needs: their indexes in FilterLabels.
+inline constexpr std::size_t kTrackLabelIndex = kFilterLabels.size();
+inline constexpr std::size_t kDiscIdsIndex = kFilterLabels.size() + 1;
+
+// The frame ids of each of kFilterLabels, then those of "track" and kDiscIds.
 inline constexpr auto kFilterLabelIds = [] {
-    std::array<std::span<const std::string_view>, kFilterLabels.size()> ids{};
+    std::array<std::span<const std::string_view>, kFilterLabels.size() + 2> ids{};
     for (std::size_t i = 0; i < kFilterLabels.size(); ++i) ids[i] = labelIds(kFilterLabels[i]);
+    ids[kTrackLabelIndex] = labelIds("track");
+    ids[kDiscIdsIndex] = kDiscIds;
     return ids;
 }();
 
-// A set of kFilterLabels: those a values-only read makes values for (the fields a filter tests).
+// A set of kFilterLabels, "track" and kDiscIds, by the indexes of kFilterLabelIds: those a
+// values-only read makes values for (the fields a filter tests, and what a playlist's order
+// needs).
 class FilterLabels {
   public:
     // No label.
     constexpr FilterLabels() = default;
+    // The five of kFilterLabels.
     static constexpr FilterLabels all() { return FilterLabels((1u << kFilterLabels.size()) - 1); }
     // This set and kFilterLabels[index].
     constexpr FilterLabels with(std::size_t index) const {
@@ -56,7 +69,7 @@ class FilterLabels {
     // Whether one of these labels tries the frame with this id: asked for every frame a filter's
     // read meets.
     constexpr bool triesFrame(std::string_view id) const {
-        for (std::size_t i = 0; i < kFilterLabels.size(); ++i)
+        for (std::size_t i = 0; i < kFilterLabelIds.size(); ++i)
             if (contains(i))
                 for (std::string_view tried : kFilterLabelIds[i])
                     if (tried == id) return true;

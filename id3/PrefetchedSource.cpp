@@ -76,13 +76,26 @@ void PrefetchedSource::unread(std::size_t count) {
 }
 
 void PrefetchedSource::hintReadAhead(std::size_t count) {
-    tagEnd_ = position() + count;
+    tagEnd_ = position() + count + pastHints_;
 }
 
 bool PrefetchedSource::readLast128(std::array<char, 128>& out) {
     if (!last128_) return rest().readLast128(out);
     out = *last128_;
     return true;
+}
+
+std::optional<std::uint64_t> PrefetchedSource::fileBytes() {
+    return rest().fileBytes();
+}
+
+}  // namespace id3
+
+namespace id3 {
+
+std::size_t PrefetchedSource::heldAhead() const {
+    if (inPrefix_ < prefix_.size()) return prefix_.size() - inPrefix_;
+    return rest_ ? rest_->heldAhead() : 0;
 }
 
 }  // namespace id3

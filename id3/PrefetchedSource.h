@@ -32,8 +32,11 @@ class PrefetchedSource : public ByteSource {
     int get() override;
     void unread(std::size_t count) override;
     void hintReadAhead(std::size_t count) override;
+    void readPastHints(std::size_t count) override { pastHints_ = count; }
     std::uint64_t position() const override;
     bool readLast128(std::array<char, 128>& out) override;
+    std::size_t heldAhead() const override;
+    std::optional<std::uint64_t> fileBytes() override;
 
   private:
     // Moves on in the prefix by up to `count` bytes; returns how far.
@@ -47,6 +50,7 @@ class PrefetchedSource : public ByteSource {
     std::string_view prefix_;
     std::size_t inPrefix_ = 0;   // bytes of the prefix delivered or passed over
     std::uint64_t tagEnd_ = 0;   // where the bytes announced by a hint end; 0 before one
+    std::size_t pastHints_ = 0;  // bytes read after them too (readPastHints)
     base::FileDescriptor file_;  // until rest_ takes it over
     std::optional<FileSource> rest_;
     const std::array<char, 128>* last128_;

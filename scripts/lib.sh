@@ -16,12 +16,8 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev libseccomp-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
-<<<<<<< HEAD
     desktop-file-utils man-db clang-format bash-completion
-=======
-    desktop-file-utils man-db clang-format
     lame
->>>>>>> h4b
 )
 
 as_root() {

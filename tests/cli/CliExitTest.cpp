@@ -61,9 +61,11 @@ TEST(CliExit, AnInvalidPatternGivesOneAndLeavesThePlaylistAsItWas) {
         std::string artistPattern;
         std::string message;
     } cases[] = {
-        {"Queen;a(", "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2\n"},
+        {"Queen;a(",
+         "tunewright-cli: Invalid Artist pattern 'a(': missing closing parenthesis at offset 2\n"},
         // "Beyoncé" typed in an ISO-8859-1 terminal.
-        {"Queen;Beyonc\xe9", "Invalid Artist pattern 'Beyonc\\xe9': not valid UTF-8\n"},
+        {"Queen;Beyonc\xe9",
+         "tunewright-cli: Invalid Artist pattern 'Beyonc\\xe9': not valid UTF-8\n"},
     };
     for (const auto& c : cases)
         for (const bool quiet : {false, true}) {
@@ -97,7 +99,7 @@ TEST(CliExit, APlaylistThatCannotBeWrittenGivesOne) {
     for (const auto& [output, message] : cases) {
         const ProgramOutcome outcome = runCli({"-o", output, tree.path("music")});
         EXPECT_EQ(outcome.exitCode, 1) << output;
-        EXPECT_EQ(outcome.err, message + "\n");
+        EXPECT_EQ(outcome.err, "tunewright-cli: " + message + "\n");
         EXPECT_EQ(outcome.err.find("Wrote file to"), std::string::npos);
     }
 }

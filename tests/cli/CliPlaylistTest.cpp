@@ -65,12 +65,13 @@ class CliPlaylist : public ::testing::Test {
         return readFile(path);
     }
 
-    // Runs tunewright-cli with the arguments; expects it to succeed.
-    ProgramOutcome runCli(const Arguments& arguments) {
+    // Runs tunewright-cli with the arguments; expects it to exit with `status` (0: it wrote
+    // the playlist and read everything).
+    ProgramOutcome runCli(const Arguments& arguments, int status = 0) {
         Arguments command = {TUNEWRIGHT_CLI};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const ProgramOutcome outcome = runProgram(command);
-        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.exitCode, status) << outcome.err;
         return outcome;
     }
 
@@ -113,9 +114,16 @@ TEST_F(CliPlaylist, EveryKindOfTestWritesTheWindowsPlaylist) {
         EXPECT_EQ(written, expected) << ::testing::PrintToString(options);
         EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), lines)
             << ::testing::PrintToString(options);
-        EXPECT_EQ(outcome.err, "Wrote file to " + cliOut + "\n");
+        // Silent on success.
+        EXPECT_EQ(outcome.err, "");
         EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.exitCode, 0);
     }
+}
+
+std::vector<std::string> nonEmpty(std::vector<std::string> roots) {
+    std::erase(roots, "");
+    return roots;
 }
 
 TEST_F(CliPlaylist, RootsGivenOneByOneWalkAsTheWindowsText) {
@@ -129,7 +137,8 @@ TEST_F(CliPlaylist, RootsGivenOneByOneWalkAsTheWindowsText) {
         Arguments directories;
         std::vector<std::string> coreRoots;
     } cases[] = {
-        {roots, roots},
+        // An empty root walks nothing in the window; on the command line it is a usage error.
+        {nonEmpty(roots), roots},
         {{tree.path("a;b")}, {tree.path("a;b")}},
     };
     for (const auto& [directories, coreRoots] : cases) {
@@ -145,19 +154,19 @@ TEST_F(CliPlaylist, WritesToStandardOutputAndNothingElseThere) {
     const ProgramOutcome outcome = runCli({"-o", "-", "--artist", "queen", music});
     EXPECT_EQ(outcome.out,
               corePlaylist({music}, settings({{TagField::Artist, "Equals", "queen"}})));
-    EXPECT_EQ(outcome.err, "Wrote file to standard output\n");
+    EXPECT_EQ(outcome.err, "");
 }
 
-TEST_F(CliPlaylist, QuietPrintsNoStatus) {
-    const ProgramOutcome outcome = runCli({"-q", "-o", cliOut, music});
+TEST_F(CliPlaylist, QuietPrintsNoWarnings) {
+    const ProgramOutcome outcome = runCli({"-q", "-o", cliOut, music, tree.path("missing")}, 3);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(readFile(cliOut), corePlaylist({music}, {}));
 }
 
-TEST_F(CliPlaylist, PrintsTheWindowsNotesAfterTheStatus) {
+TEST_F(CliPlaylist, PrintsTheWindowsNotesAsWarnings) {
     const std::string missing = tree.path("missing");
-    const ProgramOutcome outcome = runCli({"-o", cliOut, music, missing});
-    EXPECT_EQ(outcome.err, "Wrote file to " + cliOut + "; could not read 1 folder: " + missing +
+    const ProgramOutcome outcome = runCli({"-o", cliOut, music, missing}, 3);
+    EXPECT_EQ(outcome.err, "tunewright-cli: could not read 1 folder: " + missing +
                                " (No such file or directory)\n");
 }
 

@@ -152,15 +152,22 @@ class CliProgress : public ::testing::Test {
     const std::string fifo = tree.path("playlist.fifo");
 };
 
+// What -v says after the stalled run.
+std::string verboseStatus(const std::string& playlist) {
+    return "tunewright-cli: Wrote 8000 files to " + playlist +
+           "\ntunewright-cli: passed over 0 files with other audio names (.MP3, .m4a, .flac, "
+           ".ogg, .opus, .wav)\n";
+}
+
 TEST_F(CliProgress, OnATerminalTheLineIsDrawnAndClearedBeforeTheStatus) {
     const PseudoTerminal terminal;
-    const StalledRun run = runStalled(terminal.program());
+    const StalledRun run = runStalled(terminal.program(), {"-v"});
     ASSERT_EQ(run.outcome.exitCode, 0);
     EXPECT_EQ(std::count(run.playlist.begin(), run.playlist.end(), '\n'), 40 * 200);
     const std::string shown = readAvailable(terminal.test());
 
-    // "\r<line>\r<line>...\r<spaces>\rWrote file to ...\n"
-    const std::string status = "Wrote file to " + fifo + "\n";
+    // "\r<line>\r<line>...\r<spaces>\rtunewright-cli: Wrote 8000 files to ...\n..."
+    const std::string status = verboseStatus(fifo);
     ASSERT_GE(shown.size(), status.size());
     EXPECT_EQ(shown.substr(shown.size() - status.size()), status);
     const std::string progress = shown.substr(0, shown.size() - status.size());
@@ -190,20 +197,19 @@ TEST_F(CliProgress, OnATerminalTheLineIsDrawnAndClearedBeforeTheStatus) {
 TEST_F(CliProgress, ToAFileOnlyTheStatusIsWritten) {
     const std::string errors = tree.path("errors.txt");
     const Fd file(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-    const StalledRun run = runStalled(file.get());
+    const StalledRun run = runStalled(file.get(), {"-v"});
     EXPECT_EQ(run.outcome.exitCode, 0);
-    EXPECT_EQ(readFile(errors), "Wrote file to " + fifo + "\n");
+    EXPECT_EQ(readFile(errors), verboseStatus(fifo));
 }
 
 TEST_F(CliProgress, NoLineIsDrawnOverAPlaylistOnTheSameTerminal) {
     const PseudoTerminal terminal;
-    std::vector<std::string> command = {TUNEWRIGHT_CLI, "-o", "-"};
+    std::vector<std::string> command = {TUNEWRIGHT_CLI, "-v", "-o", "-"};
     std::vector<std::string> roots(40, tree.path("music"));
     command.insert(command.end(), roots.begin(), roots.end());
     NoProgress noProgress;
     runPlaylist({roots, tree.path("core.m3u"), {}}, noProgress);
-    const std::string expected =
-        readFile(tree.path("core.m3u")) + "Wrote file to standard output\n";
+    const std::string expected = readFile(tree.path("core.m3u")) + verboseStatus("standard output");
 
     RunningProgram program(command, {.output = terminal.program(), .error = terminal.program()});
     // Unread, the terminal fills up and the program waits, past the line's delay.

@@ -184,6 +184,47 @@ TEST(CompID3, AMatchThatGivesUpPassesNoTestAndIsReported) {
     }
 }
 
+Id3ValueViews views(const Id3Values& values) {
+    Id3ValueViews v{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i]) v[i] = &*values[i];
+    return v;
+}
+
+// The rule "every tested field passes": each field as CompID3 decides it alone.
+TEST(EveryFieldPasses, NeedsAPassingTestInEachTestedField) {
+    const Id3Values queen1975 =
+        values({{Artist, text(U"Queen")}, {Year, text(U"1975")}, {Genre, text(U"(17)")}});
+    const CompCase cases[] = {
+        {"both pass", settings({{Artist, "Equals", "Queen"}, {Year, "Equals", "197"}}), queen1975,
+         true},
+        {"one fails", settings({{Artist, "Equals", "Queen"}, {Year, "Equals", "198"}}), queen1975,
+         false},
+        // A field passes when any of its patterns does.
+        {"one of two patterns",
+         settings({{Artist, "Equals", "Wings;Queen"}, {Year, "Equals", "19"}}), queen1975, true},
+        {"Is Not in one field", settings({{Artist, "Equals", "Queen"}, {Genre, "Is Not", "Rock"}}),
+         queen1975, false},
+        {"genre by name", settings({{Artist, "Equals", "Q"}, {Genre, "Equals", "rock"}}), queen1975,
+         true},
+        // An absent field fails, under either comparison; an absent genre is "None".
+        {"absent title", settings({{Artist, "Equals", "Queen"}, {Title, "Is Not", "x"}}), queen1975,
+         false},
+        {"absent genre", settings({{Artist, "Equals", "Wings"}, {Genre, "Equals", "None"}}),
+         values({{Artist, text(U"Wings")}}), true},
+        {"other comparison", settings({{Artist, "equals", "x"}, {Year, "Equals", "1975"}}),
+         queen1975, true},
+    };
+    for (const CompCase& c : cases) {
+        TagFilter every(c.tests, FieldRule::EveryField);
+        EXPECT_EQ(every.passes(views(c.values)), c.accepted) << c.what;
+        // The window's rule stays CompID3's, whatever the filter's rule.
+        TagFilter any(c.tests);
+        EXPECT_EQ(every.CompID3(c.values), any.CompID3(c.values)) << c.what;
+        EXPECT_EQ(any.passes(views(c.values)), any.CompID3(c.values)) << c.what;
+    }
+}
+
 TEST(TagFilter, RefusesAnInvalidPatternOfATestedField) {
     const struct {
         SearchSettings tests;

@@ -65,6 +65,32 @@ TEST_P(ValuesOnly, AskedForSomeLabelsAnswersThemAsAFullReader) {
     }
 }
 
+// A playlist's album order asks besides for the track (the label "track") and the disc (the frames
+// "TPOS" and "TPA"): a values-only read answers them as a full read, in every version.
+TEST(ValuesOnlyTrackAndDisc, AnswerAsAFullReader) {
+    const id3::FilterLabels labels =
+        id3::FilterLabels().with(id3::kTrackLabelIndex).with(id3::kDiscIdsIndex);
+    const std::string cases[] = {
+        tag(2, 0,
+            frame2("TT2", text(0, "T")) + frame2("TRK", text(0, "3/9")) +
+                frame2("TPA", text(0, "1/2"))),
+        tag(3, 0,
+            frame3("TRCK", text(0, "10")) + frame3("APIC", kPicture) +
+                frame3("TPOS", text(3, "2"))),
+        tag(4, 0, frame4("TPOS", text(0, "1")) + frame4("TIT2", text(0, "x"))),
+        std::string(300, 'a') + v1({"Title", "Queen", "Album", "1975", "Comment", 17, 4}),
+    };
+    for (const std::string& bytes : cases) {
+        const TempFile file(bytes);
+        const id3::Reader full(file.path().c_str(), id3::FrameData::All);
+        const id3::Reader lean(file.path().c_str(), id3::FrameData::ValuesOnly, labels);
+        for (std::string_view id : {"track", "TPOS", "TPA"})
+            EXPECT_EQ(describe(lean.getValue(id)), describe(full.getValue(id))) << id;
+        for (const id3::Frame& f : lean.allFrames()) EXPECT_TRUE(labels.triesFrame(f.id)) << f.id;
+        EXPECT_FALSE(lean.getValue("title"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FrameData, ValuesOnly,
     testing::Values(

@@ -1,0 +1,29 @@
+// What tunewright-cli says after a run, and the status it exits with. Every message begins
+// "tunewright-cli: ".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PlaylistRun.h"
+
+namespace tunewright::cli {
+
+inline constexpr const char* kMessagePrefix = "tunewright-cli: ";
+
+inline constexpr int kWrittenStatus = 0;
+inline constexpr int kNothingWrittenStatus = 1;  // the old playlist is kept
+inline constexpr int kWrittenWithReadFailuresStatus = 3;
+
+// The warnings of a completed run, one message each: folders that could not be read, selected
+// files that could not be opened, files left out.
+std::vector<std::string> runWarnings(const RunSummary& summary);
+
+// With -v: "Wrote N files to PLAYLIST" (left out in a dry run) and the files with other audio
+// names passed over.
+std::vector<std::string> verboseReport(const RunSummary& summary, const PlaylistRequest& request);
+
+// 0, or 3 when some folder or selected file could not be read.
+int completedStatus(const RunSummary& summary);
+
+}  // namespace tunewright::cli

@@ -1,0 +1,161 @@
+#include "ShapeOptions.h"
+
+#include <limits>
+#include <random>
+
+namespace tunewright::cli {
+namespace {
+
+constexpr const char* kShapeGroup = "Playlist form (the window's playlist without them)";
+
+PathMapping parseMapping(const std::string& given) {
+    const std::size_t equals = given.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw CLI::ValidationError("--map takes FROM=TO with a FROM that is not empty, not '" +
+                                   given + "'");
+    PathMapping mapping{given.substr(0, equals), given.substr(equals + 1)};
+    if (mapping.to.find_first_of("\r\n") != std::string::npos)
+        throw CLI::ValidationError("--map: TO may not hold a line break");
+    return mapping;
+}
+
+// The value of an option that takes a whole number; CLI11's own conversion would take "-1".
+std::uint64_t countGiven(const char* option, const std::string& given) {
+    const std::optional<std::uint64_t> count = parseCount(given);
+    if (!count)
+        throw CLI::ValidationError(std::string(option) + " takes a whole number, not '" + given +
+                                   "'");
+    return *count;
+}
+
+PlaylistOrder parseOrder(const std::string& sort) {
+    if (sort == "walk") return PlaylistOrder::Walk;
+    if (sort == "path") return PlaylistOrder::Path;
+    return PlaylistOrder::Album;  // CLI11 lets only the three through
+}
+
+}  // namespace
+
+ShapeOptions::ShapeOptions(CLI::App& app) {
+    app.add_flag("--all", all_,
+                 "Keep a file only when every tested field passes (a field passes when any of "
+                 "its tests does)")
+        ->group("Tag tests (a file is kept when any one test passes)");
+    CLI::Option* relative =
+        app.add_flag("--relative", relative_,
+                     "Write paths relative to the playlist's folder (with -o -, to the working "
+                     "directory)")
+            ->group(kShapeGroup);
+    app.add_option("--map", maps_,
+                   "Write paths that start with the folder FROM as starting with TO instead; may "
+                   "repeat, the longest FROM wins")
+        ->type_name("FROM=TO")
+        ->option_text("FROM=TO")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->excludes(relative)
+        ->group(kShapeGroup);
+    app.add_flag("--extended", extended_,
+                 "Extended M3U: #EXTM3U first, #EXTINF:<seconds>,<artist> - <title> before "
+                 "each path")
+        ->group(kShapeGroup);
+    CLI::Option* sort =
+        app.add_option("--sort", sort_,
+                       "walk: as the walk meets the files (default); path: byte order of the "
+                       "lines; album: album, disc, track, then path")
+            ->type_name("ORDER")
+            ->option_text("walk|path|album")
+            ->check(CLI::IsMember({"walk", "path", "album"}))
+            ->group(kShapeGroup);
+    CLI::Option* shuffle =
+        app.add_flag("--shuffle", shuffle_, "A random order")->excludes(sort)->group(kShapeGroup);
+    app.add_option("--seed", seed_, "With --shuffle: the same N gives the same order")
+        ->type_name("N")
+        ->option_text("N")
+        ->needs(shuffle)
+        ->group(kShapeGroup);
+    app.add_flag("--unique", unique_, "Write a path met twice at its first place only")
+        ->group(kShapeGroup);
+    app.add_option("--max-files", maxFiles_, "At most N files: the start of the ordered list")
+        ->type_name("N")
+        ->option_text("N")
+        ->group(kShapeGroup);
+    app.add_option("--max-size", maxSize_,
+                   "At most SIZE bytes of files (K, M, G: 1024-based): the longest start of the "
+                   "ordered list that fits")
+        ->type_name("SIZE")
+        ->option_text("SIZE")
+        ->group(kShapeGroup);
+}
+
+void ShapeOptions::applyTo(PlaylistRequest& request) const {
+    request.fieldRule = all_ ? FieldRule::EveryField : FieldRule::AnyField;
+    PlaylistShape& shape = request.shape;
+    shape.relative = relative_;
+    for (const std::string& given : maps_) shape.mappings.push_back(parseMapping(given));
+    shape.extended = extended_;
+    shape.order = shuffle_ ? PlaylistOrder::Shuffle : parseOrder(sort_);
+    if (shuffle_) shape.seed = seed_.empty() ? std::random_device()() : countGiven("--seed", seed_);
+    shape.unique = unique_;
+    if (!maxFiles_.empty()) shape.maxFiles = countGiven("--max-files", maxFiles_);
+    if (!maxSize_.empty()) {
+        shape.maxBytes = parseSize(maxSize_);
+        if (!shape.maxBytes)
+            throw CLI::ValidationError("--max-size takes bytes, or a number with K, M or G, not '" +
+                                       maxSize_ + "'");
+    }
+}
+
+namespace {
+
+constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+
+// The number the digits at the start of `text` give, and how many there are; absent when it is
+// too large.
+std::optional<std::pair<std::uint64_t, std::size_t>> leadingDigits(std::string_view text) {
+    std::uint64_t number = 0;
+    std::size_t at = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const auto digit = static_cast<std::uint64_t>(text[at] - '0');
+        if (number > (kMost - digit) / 10) return std::nullopt;
+        number = number * 10 + digit;
+    }
+    return std::pair{number, at};
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parseCount(std::string_view text) {
+    const auto digits = leadingDigits(text);
+    if (!digits || digits->second == 0 || digits->second != text.size()) return std::nullopt;
+    return digits->first;
+}
+
+std::optional<std::uint64_t> parseSize(std::string_view text) {
+    const auto digits = leadingDigits(text);
+    if (!digits) return std::nullopt;
+    const auto [number, at] = *digits;
+    if (at == 0 || text.size() - at > 1) return std::nullopt;
+    if (at == text.size()) return number;
+    int shift = 0;
+    switch (text[at]) {
+        case 'K':
+        case 'k':
+            shift = 10;
+            break;
+        case 'M':
+        case 'm':
+            shift = 20;
+            break;
+        case 'G':
+        case 'g':
+            shift = 30;
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (number > (kMost >> shift)) return std::nullopt;
+    return number << shift;
+}
+
+}  // namespace tunewright::cli

@@ -1,0 +1,48 @@
+// The options of tunewright-cli that shape its playlist beyond the window's: --all, the form of
+// the paths (--relative, --map), --extended, the order (--sort, --shuffle, --seed), --unique and
+// the limits (--max-files, --max-size).
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PlaylistRun.h"
+
+namespace tunewright::cli {
+
+class ShapeOptions {
+  public:
+    // Adds the options to `app`; `app` refers to this object from then on.
+    explicit ShapeOptions(CLI::App& app);
+    ShapeOptions(const ShapeOptions&) = delete;
+    ShapeOptions& operator=(const ShapeOptions&) = delete;
+
+    // After app.parse(): puts what was given into `request` (fieldRule and shape). Throws
+    // CLI::ValidationError for a value that cannot be used.
+    void applyTo(PlaylistRequest& request) const;
+
+  private:
+    bool all_ = false;
+    bool relative_ = false;
+    std::vector<std::string> maps_;
+    bool extended_ = false;
+    std::string sort_ = "walk";
+    bool shuffle_ = false;
+    std::string seed_;
+    bool unique_ = false;
+    std::string maxFiles_;
+    std::string maxSize_;
+};
+
+// A whole number of decimal digits only. Absent when the text is not one, or too large.
+std::optional<std::uint64_t> parseCount(std::string_view text);
+
+// A size given as bytes, or with K, M or G (1024-based; k, m, g too): "700M". Absent when the
+// text is not one, or too large.
+std::optional<std::uint64_t> parseSize(std::string_view text);
+
+}  // namespace tunewright::cli

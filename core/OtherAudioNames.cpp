@@ -1,0 +1,52 @@
+#include "OtherAudioNames.h"
+
+#include <array>
+
+#include "AudioPath.h"
+
+namespace tunewright {
+namespace {
+
+constexpr std::array<std::string_view, 6> kAudioExtensions = {".mp3", ".m4a",  ".flac",
+                                                              ".ogg", ".opus", ".wav"};
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view lowerEnd) {
+    if (text.size() < lowerEnd.size()) return false;
+    const std::string_view end = text.substr(text.size() - lowerEnd.size());
+    for (std::size_t i = 0; i < end.size(); ++i)
+        if (lowerAscii(end[i]) != lowerEnd[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool hasAudioName(std::string_view path) {
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    for (std::string_view extension : kAudioExtensions)
+        if (name.size() > extension.size() && endsWithIgnoringCase(name, extension)) return true;
+    return false;
+}
+
+void OtherAudioNames::count(const std::string& path) {
+    if (hasAudioName(path) && !isAudioPath(path)) ++passedOver_;
+}
+
+void OtherAudioNames::fileVisited(const std::string& path) {
+    count(path);
+    next_.fileVisited(path);
+}
+
+void OtherAudioNames::fileListed(const std::string& path, int directoryFd) {
+    count(path);
+    next_.fileListed(path, directoryFd);
+}
+
+void OtherAudioNames::directoryUnreadable(const std::string& path, int error) {
+    next_.directoryUnreadable(path, error);
+}
+
+}  // namespace tunewright

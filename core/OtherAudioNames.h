@@ -1,0 +1,36 @@
+// Counts the files a run passes over that are named like audio all the same: a name that ends
+// with ".mp3", ".m4a", ".flac", ".ogg", ".opus" or ".wav" in any letter case (".MP3",
+// ".Flac"), on a path the run does not select. Sits in front of the run's visitor and passes
+// every call on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "DirectoryWalk.h"
+
+namespace tunewright {
+
+// Whether the file's name ends with one of the audio extensions above, in any ASCII case.
+bool hasAudioName(std::string_view path);
+
+class OtherAudioNames : public FileVisitor {
+  public:
+    explicit OtherAudioNames(FileVisitor& next) : next_(next) {}
+
+    void fileVisited(const std::string& path) override;
+    void fileListed(const std::string& path, int directoryFd) override;
+    void directoryUnreadable(const std::string& path, int error) override;
+
+    // Files with an audio name that the run did not select.
+    std::uint64_t passedOver() const { return passedOver_; }
+
+  private:
+    void count(const std::string& path);
+
+    FileVisitor& next_;
+    std::uint64_t passedOver_ = 0;
+};
+
+}  // namespace tunewright

@@ -1,0 +1,60 @@
+// The playlist of a run whose shape holds its lines (PlaylistShape::holdsLines): the accepted
+// files are collected with what their order and #EXTINF lines need, and written when the walk
+// has ended.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Labels.h"
+#include "PlaylistEntries.h"
+#include "PlaylistShape.h"
+#include "PlaylistTarget.h"
+
+namespace tunewright {
+
+class PlaylistWriter;
+class TrackReader;
+
+class ShapedPlaylist {
+  public:
+    // `output` is where the playlist goes, the base of relative paths. Throws
+    // PlaylistCreateError when relative paths are asked for and the working directory cannot
+    // be told.
+    ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget& output);
+
+    // Whether each accepted file is to be read with a TrackReader before add(): for the
+    // #EXTINF lines, the album order and the size limit.
+    bool readsTracks() const { return readsTracks_; }
+    // Whether that reader is to tell the audio's length.
+    bool needsLength() const { return shape_.extended; }
+    // The tag values that reader is to make: artist and title for #EXTINF, album, track and
+    // disc for the album order.
+    id3::FilterLabels trackLabels() const;
+
+    // An accepted file, at `walkedPath`; `track`, when readsTracks(), has read it.
+    void add(std::string_view walkedPath, const TrackReader* track);
+    // Files added so far.
+    std::uint64_t filesAdded() const { return entries_.size(); }
+
+    // Writes the playlist through `writer` (nothing when it is null: a dry run). Returns how many
+    // files it holds. Throws PlaylistWriteError.
+    std::uint64_t finish(PlaylistWriter* writer) const;
+
+  private:
+    std::string writtenForm(std::string_view walkedPath) const;
+
+    PlaylistShape shape_;
+    bool readsTracks_;
+    std::string base_;  // the folder relative paths start from; its absolute lexical form
+    std::string workingDirectory_;
+    PlaylistEntries entries_;
+};
+
+// The text of a file's #EXTINF line: "<artist> - <title>", the title alone without an artist,
+// else the file's name without its folder and its extension.
+std::string extinfText(std::string_view walkedPath, const std::string& artist,
+                       const std::string& title);
+
+}  // namespace tunewright

@@ -1,0 +1,73 @@
+#include "TagText.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace tunewright {
+namespace {
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x20 || c == 0x7F) c = U' ';
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void appendString(std::string& out, const id3::TagString& s) {
+    std::u32string scratch;
+    for (char32_t c : id3::codePoints(s, scratch)) appendUtf8(out, c);
+}
+
+}  // namespace
+
+std::string tagText(const id3::TagValue* value) {
+    std::string text;
+    if (!value) return text;
+    if (const auto* list = std::get_if<id3::TagList>(value)) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (i > 0) text += '/';
+            appendString(text, (*list)[i]);
+        }
+    } else if (const auto* t = std::get_if<id3::Text>(value)) {
+        appendString(text, *t);
+    } else {
+        appendString(text, std::get<id3::Bytes>(*value));
+    }
+    return text;
+}
+
+std::uint16_t leadingNumber(const id3::TagValue* value) {
+    if (!value) return 0;
+    id3::TagString first;
+    if (const auto* list = std::get_if<id3::TagList>(value)) {
+        if (list->empty()) return 0;
+        first = list->front();
+    } else if (const auto* t = std::get_if<id3::Text>(value)) {
+        first = *t;
+    } else {
+        first = std::get<id3::Bytes>(*value);
+    }
+    std::u32string scratch;
+    const std::u32string_view digits = id3::codePoints(first, scratch);
+    std::size_t at = 0;
+    while (at < digits.size() && digits[at] == U' ') ++at;
+    std::uint32_t number = 0;
+    for (; at < digits.size() && digits[at] >= U'0' && digits[at] <= U'9'; ++at)
+        number = std::min<std::uint32_t>(number * 10 + (digits[at] - U'0'), 0xFFFF);
+    return static_cast<std::uint16_t>(number);
+}
+
+}  // namespace tunewright

@@ -1,0 +1,70 @@
+// What a shaped playlist needs of one selected file, read in one pass over its start: the tag's
+// values (the filter's five fields, the track and the disc), the file's size, and the first bytes
+// of its audio, for the audio's length.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "FileSource.h"
+#include "Reader.h"
+
+namespace id3 {
+class ByteSource;
+}
+
+namespace tunewright {
+
+// A length rounded to whole seconds as #EXTINF has it; -1 when it is not known.
+std::int32_t wholeSeconds(const std::optional<double>& seconds);
+
+class TrackReader {
+  public:
+    // `labels`: the values the tag read makes (of kFilterLabelIds). `audioLength`: readAudio()
+    // is to tell the audio's length. `fileSize`: fileBytes() is wanted even without it.
+    TrackReader(id3::FilterLabels labels, bool audioLength, bool fileSize)
+        : labels_(labels), audioLength_(audioLength), fileSize_(fileSize) {}
+
+    // Reads the tag of the file, from `fetched` or else from the file at `path`, and its size
+    // when it is wanted. A file that cannot be opened or read, or whose tag cannot be read, is
+    // counted and taken as having no tag; no file ends the run.
+    void readTag(const std::string& path, id3::ByteSource* fetched);
+    // After readTag, for the same file and while `fetched` is still valid: reads the first bytes
+    // after the ID3v2 tag and tells the audio's length, when asked to.
+    void readAudio();
+
+    // The tag read, or nullptr when the file has none or it could not be read.
+    const id3::Reader* tag() const { return tag_ ? &*tag_ : nullptr; }
+    // The file's size, when it is a regular file that could be read (and the size is wanted).
+    std::optional<std::uint64_t> fileBytes() const { return fileBytes_; }
+    // The audio's length, when readAudio could tell it.
+    std::optional<double> seconds() const { return seconds_; }
+    // The same, as #EXTINF writes it.
+    std::int32_t wholeSeconds() const { return tunewright::wholeSeconds(seconds_); }
+
+    // Selected files that could not be opened or read.
+    std::uint64_t filesUnreadable() const { return filesUnreadable_; }
+    // Selected files whose tag could not be read.
+    std::uint64_t tagsUnreadable() const { return tagsUnreadable_; }
+
+  private:
+    // The audio's length from the head, when the audio's size does not change it; else from
+    // the size less a trailing ID3v1 tag, which costs another read.
+    std::optional<double> lengthFromHead(id3::ByteSource& source);
+
+    id3::FilterLabels labels_;
+    bool audioLength_;
+    bool fileSize_;
+    std::optional<id3::FileSource> ownSource_;  // the file, when it was not fetched ahead
+    id3::ByteSource* source_ = nullptr;         // the file being read, until the next one
+    std::optional<id3::Reader> tag_;
+    std::uint64_t tagEnd_ = 0;  // where the audio starts: after the ID3v2 tag, if any
+    std::optional<std::uint64_t> fileBytes_;
+    std::optional<double> seconds_;
+    std::string head_;
+    std::uint64_t filesUnreadable_ = 0;
+    std::uint64_t tagsUnreadable_ = 0;
+};
+
+}  // namespace tunewright
