@@ -194,7 +194,7 @@ Id3ValueViews views(const Id3Values& values) {
 // The rule "every tested field passes": each field as CompID3 decides it alone.
 TEST(EveryFieldPasses, NeedsAPassingTestInEachTestedField) {
     const Id3Values queen1975 =
-        values({{Artist, text(U"Queen")}, {Year, text(U"1975")}, {Genre, text(U"(17)")}});
+        values({{Artist, T(U"Queen")}, {Year, T(U"1975")}, {Genre, T(U"(17)")}});
     const CompCase cases[] = {
         {"both pass", settings({{Artist, "Equals", "Queen"}, {Year, "Equals", "197"}}), queen1975,
          true},
@@ -211,7 +211,7 @@ TEST(EveryFieldPasses, NeedsAPassingTestInEachTestedField) {
         {"absent title", settings({{Artist, "Equals", "Queen"}, {Title, "Is Not", "x"}}), queen1975,
          false},
         {"absent genre", settings({{Artist, "Equals", "Wings"}, {Genre, "Equals", "None"}}),
-         values({{Artist, text(U"Wings")}}), true},
+         values({{Artist, T(U"Wings")}}), true},
         {"other comparison", settings({{Artist, "equals", "x"}, {Year, "Equals", "1975"}}),
          queen1975, true},
     };
