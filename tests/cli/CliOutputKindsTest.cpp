@@ -289,7 +289,8 @@ TEST(CliOutputKinds, EachKindOfOutputAsRootAndAsAnotherUser) {
                                           : "";
                 if (const auto at = failure.find('%'); at != std::string::npos)
                     failure.replace(at, 1, output);
-                EXPECT_EQ(outcome.err, failure.empty() ? "" : failure + "\n") << what;
+                EXPECT_EQ(outcome.err, failure.empty() ? "" : "tunewright-cli: " + failure + "\n")
+                    << what;
                 EXPECT_EQ(outcome.exitCode, failure.empty() ? 0 : 1) << what;
                 if (!failure.empty()) {
                     EXPECT_EQ(stateOf(landing, newBytes), before) << what;
