@@ -8,7 +8,7 @@ namespace {
 
 class Counter : public tunewright::FileVisitor {
   public:
-    void fileVisited(const std::string& path) override {
+    void fileListed(const std::string& path, int /*directoryFd*/) override {
         ++count.filesVisited;
         if (tunewright::isAudioPath(path)) ++count.filesSelected;
     }

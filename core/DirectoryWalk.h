@@ -15,11 +15,9 @@ class FileVisitor {
   public:
     virtual ~FileVisitor() = default;
     // `path` is the directory's path joined with the file's name; it is valid only during the
-    // call.
-    virtual void fileVisited(const std::string& path) = 0;
-    // The same, with the directory being listed open as `directoryFd` during the call, so that
-    // the file can be opened relative to it (its name is the path's last component).
-    virtual void fileListed(const std::string& path, int /*directoryFd*/) { fileVisited(path); }
+    // call. The directory is open as `directoryFd` during the call, so that the file can be
+    // opened relative to it (its name is the path's last component).
+    virtual void fileListed(const std::string& path, int directoryFd) = 0;
     // A directory that could not be listed, the root or one met in the tree, and the system's
     // reason (an errno value, e.g. ENOENT, or ENOTDIR for a root that is a file). The walk goes
     // on without it.

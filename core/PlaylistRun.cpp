@@ -27,7 +27,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     PlaylistCollector(PlaylistWriter& writer, RunProgress& progress, FilterStep* filter)
         : writer_(writer), progress_(progress), filter_(filter) {}
 
-    void fileVisited(const std::string& path) override {
+    void fileListed(const std::string& path, int /*directoryFd*/) override {
         if (selects(path))
             selectedFileVisited(path, nullptr);
         else

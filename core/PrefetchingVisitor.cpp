@@ -1,25 +1,20 @@
 #include "PrefetchingVisitor.h"
 
-#include <fcntl.h>
-
 #include "PrefetchedSource.h"
 
 namespace tunewright {
-
-void PrefetchingVisitor::fileVisited(const std::string& path) {
-    fileListed(path, AT_FDCWD);
-}
 
 void PrefetchingVisitor::fileListed(const std::string& path, int directoryFd) {
     if (!next_.selects(path)) {
         if (prefetch_.empty())
             next_.otherFileVisited();
         else
-            ++prefetch_.back().othersAfter;
+            ++othersAfter_.back();
         return;
     }
     if (prefetch_.full()) passOldest();
     prefetch_.add(path, directoryFd);
+    othersAfter_.push_back(0);
     while (!prefetch_.empty() && prefetch_.frontReady()) passOldest();
 }
 
@@ -41,8 +36,9 @@ void PrefetchingVisitor::passOldest() {
     } else {
         next_.selectedFileVisited(file.path(), nullptr);
     }
-    for (std::uint64_t i = file.othersAfter; i > 0; --i) next_.otherFileVisited();
     prefetch_.pop();
+    for (std::uint64_t i = othersAfter_.front(); i > 0; --i) next_.otherFileVisited();
+    othersAfter_.pop_front();
 }
 
 }  // namespace tunewright

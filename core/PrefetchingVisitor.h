@@ -3,6 +3,8 @@
 // passed on strictly in walk order, each selected one with its fetched bytes.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
 
 #include "DirectoryWalk.h"
@@ -34,7 +36,6 @@ class PrefetchingVisitor : public FileVisitor {
     PrefetchingVisitor(TagPrefetch& prefetch, FileInTurnVisitor& next)
         : prefetch_(prefetch), next_(next) {}
 
-    void fileVisited(const std::string& path) override;
     void fileListed(const std::string& path, int directoryFd) override;
     void directoryUnreadable(const std::string& path, int error) override;
     // Passes on the files still waiting; call when the walks are done.
@@ -45,6 +46,9 @@ class PrefetchingVisitor : public FileVisitor {
 
     TagPrefetch& prefetch_;
     FileInTurnVisitor& next_;
+    // For each file in the prefetch, oldest first: the files visited after it and before the
+    // next one added, which are not fetched.
+    std::deque<std::uint64_t> othersAfter_;
 };
 
 }  // namespace tunewright

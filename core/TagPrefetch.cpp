@@ -1,19 +1,15 @@
 #include "TagPrefetch.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/uio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "Integers.h"
-#include "UringRing.h"
+#include "CachedIo.h"
+#include "V2Header.h"
 
 namespace tunewright {
 namespace {
@@ -21,9 +17,6 @@ namespace {
 // The first read of every file: the kernel reads whole pages anyway, and one page holds the
 // header and most tags without pictures.
 constexpr std::size_t kPageSize = 4096;
-// The 10-byte ID3v2 header: "ID3", version, revision, flags, four syncsafe size bytes.
-constexpr std::size_t kHeaderLength = 10;
-constexpr std::size_t kSizeAt = 6;
 // At most this much of one tag is fetched ahead, as FileSource fetches at most this much at once;
 // the reader reads the rest of a larger tag from the file itself.
 constexpr std::size_t kMaxTagAhead = 4 * 1024 * 1024;
@@ -32,34 +25,6 @@ constexpr std::size_t kMaxTagAhead = 4 * 1024 * 1024;
 constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
 // Completions taken from the ring at a time.
 constexpr std::size_t kCompletionBatch = 32;
-
-// Opens like FileSource, but only from the kernel's caches: -EAGAIN where the lookup would need
-// the disk. A descriptor, or -errno.
-int openCached(int directoryFd, const std::string& path) {
-    const char* name = path.c_str();
-    if (directoryFd != AT_FDCWD) name += path.rfind('/') + 1;
-    open_how how{};
-    how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    how.resolve = RESOLVE_CACHED;
-    const long fd = ::syscall(SYS_openat2, directoryFd, name, &how, sizeof how);
-    return fd >= 0 ? static_cast<int>(fd) : -errno;
-}
-
-// Reads without waiting for the disk: -EAGAIN when the pages are not cached (-EOPNOTSUPP where
-// the file cannot tell, -ENOSYS where the call is refused). A count, or -errno. `offset` -1 reads
-// at the file's own offset.
-ssize_t readCached(int fd, char* buffer, std::size_t length, off_t offset) {
-    iovec part{buffer, length};
-    ssize_t got;
-    do {
-        got = ::preadv2(fd, &part, 1, offset, RWF_NOWAIT);
-    } while (got < 0 && errno == EINTR);
-    return got >= 0 ? got : -errno;
-}
-
-bool needsTheRing(ssize_t result) {
-    return result == -EAGAIN || result == -EOPNOTSUPP || result == -ENOSYS;
-}
 
 }  // namespace
 
@@ -77,7 +42,6 @@ void FetchedFile::start(const std::string& path, char* firstPage) {
     data_ = firstPage;
     size_ = 0;
     haveLast128_ = false;
-    othersAfter = 0;
 }
 
 std::unique_ptr<TagPrefetch> TagPrefetch::create() {
@@ -94,7 +58,7 @@ TagPrefetch::~TagPrefetch() {
     draining_ = true;  // no operation is started from here on
     try {
         while (inFlight_ > 0 && ring_) {
-            submit(true);
+            submit(UringRing::Wait::ForOne);
             takeCompletions();
         }
     } catch (...) {
@@ -110,19 +74,21 @@ void TagPrefetch::add(const std::string& path, int directoryFd) {
         return;
     }
     file.start(path, firstPages_.get() + indexOf(file) * kPageSize);
-    const int fd = cachedOpens_ ? openCached(directoryFd, path) : -EAGAIN;
+    const char* name = directoryFd == AT_FDCWD ? path.c_str() : path.c_str() + path.rfind('/') + 1;
+    const int fd = cachedOpens_ ? openCached(directoryFd, name) : -EAGAIN;
     if (fd >= 0) {
-        opened(file, fd, true);
+        opened(file, fd, Pages::ProbablyCached);
     } else if (fd == -EAGAIN) {
-        queueOpen(file, cachedOpens_);
+        queueOpen(file, cachedOpens_ ? UringRing::OpenStart::InWorker
+                                     : UringRing::OpenStart::InlineFirst);
     } else if (fd == -ENOSYS || fd == -EINVAL) {
         // A kernel without openat2 or RESOLVE_CACHED: the ring tries each open inline first.
         cachedOpens_ = false;
-        queueOpen(file, false);
+        queueOpen(file, UringRing::OpenStart::InlineFirst);
     } else {
         openFailed(fd);
     }
-    if (ring_ && ring_->queued() > 0) submit(false);
+    if (ring_ && ring_->queued() > 0) submit(UringRing::Wait::No);
 }
 
 // A file that cannot be opened ahead is opened again in its turn, which meets the failure again.
@@ -132,40 +98,39 @@ void TagPrefetch::openFailed(int error) {
     if (error == -EMFILE || error == -ENFILE) openingAhead_ = false;
 }
 
-void TagPrefetch::opened(FetchedFile& file, int fd, bool now) {
+void TagPrefetch::opened(FetchedFile& file, int fd, Pages pages) {
     file.file_ = base::FileDescriptor(fd);
     // Only the tag is read: keep the kernel from reading ahead into the audio. Advised before
     // the first read, since a read that misses the cache starts the read-ahead.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    readFirstPage(file, now);
+    readFirstPage(file, pages);
 }
 
-void TagPrefetch::readFirstPage(FetchedFile& file, bool now) {
-    if (now) {
+void TagPrefetch::readFirstPage(FetchedFile& file, Pages pages) {
+    if (pages == Pages::ProbablyCached) {
         const ssize_t got = readCached(file.file_.get(), file.data_, kPageSize, -1);
-        if (got >= 0) return firstPageArrived(file, static_cast<std::size_t>(got), true);
+        if (got >= 0) return firstPageArrived(file, static_cast<std::size_t>(got), pages);
         // A failed read is the reader's to meet, in its turn.
         if (!needsTheRing(got)) return;
     }
     queueRead(file, FetchedFile::Step::ReadingFirst, file.data_, kPageSize, UringRing::kFileOffset);
 }
 
-void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, bool now) {
+void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pages) {
     file.size_ = got;
     file.step_ = FetchedFile::Step::Ended;
-    if (got < kHeaderLength) return;  // no tag; a pipe's reader reads on itself
-    if (std::memcmp(file.data_, "ID3", 3) == 0) {
+    if (got == 0) return;  // an empty file; a pipe's reader reads on itself
+    if (const std::optional<std::uint64_t> extent = id3::tagExtent(file.bytes())) {
         // A cached file's reader reads on from the file itself, which passes over what a
         // values-only read does not need. A file that waits for the disk gets its whole tag
         // fetched while other files wait too. A first read that did not fill the page met the
         // end of the file.
-        const std::size_t tagEnd =
-            kHeaderLength +
-            std::min<std::size_t>(id3::_getSyncSafeInt({file.data_ + kSizeAt, 4}), kMaxTagAhead);
-        if (!now && tagEnd > got && got == kPageSize) readRestOfTag(file, tagEnd);
+        const std::size_t tagEnd = std::min<std::uint64_t>(*extent, kMaxTagAhead);
+        if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == kPageSize)
+            readRestOfTag(file, tagEnd);
         return;
     }
-    readLast128(file, now);
+    readLast128(file, pages);
 }
 
 void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
@@ -180,7 +145,7 @@ void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
 }
 
 // ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself.
-void TagPrefetch::readLast128(FetchedFile& file, bool now) {
+void TagPrefetch::readLast128(FetchedFile& file, Pages pages) {
     struct stat info;
     if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 128)
         return;
@@ -190,7 +155,7 @@ void TagPrefetch::readLast128(FetchedFile& file, bool now) {
         file.haveLast128_ = true;
         return;
     }
-    if (now) {
+    if (pages == Pages::ProbablyCached) {
         const ssize_t got = readCached(file.file_.get(), file.last128_.data(), 128,
                                        static_cast<off_t>(fileSize - 128));
         file.haveLast128_ = got == 128;
@@ -205,12 +170,13 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
     switch (step) {
         case FetchedFile::Step::Opening:
             if (result >= 0)
-                opened(file, result, false);
+                opened(file, result, Pages::ProbablyOnDisk);
             else
                 openFailed(result);
             break;
         case FetchedFile::Step::ReadingFirst:
-            if (result >= 0) firstPageArrived(file, static_cast<std::size_t>(result), false);
+            if (result >= 0)
+                firstPageArrived(file, static_cast<std::size_t>(result), Pages::ProbablyOnDisk);
             break;
         case FetchedFile::Step::ReadingRest:
             if (result > 0) file.size_ += static_cast<std::size_t>(result);
@@ -232,13 +198,13 @@ bool TagPrefetch::canQueue(FetchedFile& file) {
     return false;
 }
 
-void TagPrefetch::queueOpen(FetchedFile& file, bool inWorker) {
+void TagPrefetch::queueOpen(FetchedFile& file, UringRing::OpenStart start) {
     if (!canQueue(file)) return;
     file.step_ = FetchedFile::Step::Opening;
     file.throughRing_ = true;
     ++inFlight_;
     try {
-        ring_->queueOpen(file.path_.c_str(), inWorker, indexOf(file));
+        ring_->queueOpen(file.path_.c_str(), start, indexOf(file));
     } catch (const RingError&) {
         giveUpRing();
     }
@@ -270,10 +236,10 @@ void TagPrefetch::takeCompletions() {
             if (!ring_) return;  // given up: the files left are read in their turn
         }
     }
-    if (ring_ && ring_->queued() > 0) submit(false);
+    if (ring_ && ring_->queued() > 0) submit(UringRing::Wait::No);
 }
 
-void TagPrefetch::submit(bool wait) {
+void TagPrefetch::submit(UringRing::Wait wait) {
     try {
         ring_->submit(wait);
         submitted_ = true;
@@ -305,7 +271,7 @@ bool TagPrefetch::frontReady() {
 FetchedFile& TagPrefetch::front() {
     FetchedFile& file = slots_[head_];
     while (file.step_ != FetchedFile::Step::Ended && ring_ && inFlight_ > 0) {
-        submit(true);
+        submit(UringRing::Wait::ForOne);
         takeCompletions();
     }
     return file;

@@ -14,10 +14,9 @@
 #include <string_view>
 
 #include "FileDescriptor.h"
+#include "UringRing.h"
 
 namespace tunewright {
-
-class UringRing;
 
 // One selected file, fetched ahead: its first bytes (the first page, or the whole tag of a file
 // that waited for the disk), its last 128 bytes where they hold the ID3v1 tag, and the file,
@@ -37,10 +36,6 @@ class FetchedFile {
     const std::array<char, 128>* last128() const { return haveLast128_ ? &last128_ : nullptr; }
     // Hands over the open file.
     base::FileDescriptor releaseDescriptor();
-
-    // For the caller: files visited after this one and before the next one added, which are not
-    // fetched.
-    std::uint64_t othersAfter = 0;
 
   private:
     friend class TagPrefetch;
@@ -95,25 +90,28 @@ class TagPrefetch {
     std::uint64_t filesThroughRing() const { return filesThroughRing_; }
 
   private:
+    // How the next read of a file is tried: its pages are probably cached (the file opened from
+    // the caches), so a non-blocking read comes first; or they are not, and the ring reads.
+    enum class Pages { ProbablyCached, ProbablyOnDisk };
+
     explicit TagPrefetch(std::unique_ptr<UringRing> ring);
 
-    // The steps of one file's fetch. `now`: the pages are probably cached, so try a
-    // non-blocking read before handing the read to the ring.
-    void opened(FetchedFile& file, int fd, bool now);
+    // The steps of one file's fetch.
+    void opened(FetchedFile& file, int fd, Pages pages);
     void openFailed(int error);
-    void readFirstPage(FetchedFile& file, bool now);
-    void firstPageArrived(FetchedFile& file, std::size_t got, bool now);
+    void readFirstPage(FetchedFile& file, Pages pages);
+    void firstPageArrived(FetchedFile& file, std::size_t got, Pages pages);
     void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
-    void readLast128(FetchedFile& file, bool now);
+    void readLast128(FetchedFile& file, Pages pages);
     void ended(FetchedFile& file, FetchedFile::Step step, int result);
 
     bool canQueue(FetchedFile& file);
-    void queueOpen(FetchedFile& file, bool inWorker);
+    void queueOpen(FetchedFile& file, UringRing::OpenStart start);
     void queueRead(FetchedFile& file, FetchedFile::Step step, char* buffer, std::size_t length,
                    std::uint64_t offset);
     std::size_t indexOf(const FetchedFile& file) const { return &file - slots_.data(); }
     void takeCompletions();
-    void submit(bool wait);
+    void submit(UringRing::Wait wait);
     void giveUpRing();
 
     std::unique_ptr<UringRing> ring_;

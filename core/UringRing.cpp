@@ -42,17 +42,17 @@ UringRing::~UringRing() {
 io_uring_sqe* UringRing::nextEntry() {
     io_uring_sqe* sqe = io_uring_get_sqe(ring_.get());
     if (!sqe) {
-        submit(false);
+        submit(Wait::No);
         sqe = io_uring_get_sqe(ring_.get());
         if (!sqe) throw RingError("io_uring: no room in the submission queue");
     }
     return sqe;
 }
 
-void UringRing::queueOpen(const char* path, bool inWorker, std::uint64_t tag) {
+void UringRing::queueOpen(const char* path, OpenStart start, std::uint64_t tag) {
     io_uring_sqe* sqe = nextEntry();
     io_uring_prep_openat(sqe, AT_FDCWD, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-    if (inWorker) sqe->flags |= IOSQE_ASYNC;
+    if (start == OpenStart::InWorker) sqe->flags |= IOSQE_ASYNC;
     io_uring_sqe_set_data64(sqe, tag);
 }
 
@@ -63,10 +63,10 @@ void UringRing::queueRead(int fd, char* buffer, unsigned length, std::uint64_t o
     io_uring_sqe_set_data64(sqe, tag);
 }
 
-void UringRing::submit(bool wait) {
+void UringRing::submit(Wait wait) {
     for (;;) {
-        const int result =
-            wait ? io_uring_submit_and_wait(ring_.get(), 1) : io_uring_submit(ring_.get());
+        const int result = wait == Wait::ForOne ? io_uring_submit_and_wait(ring_.get(), 1)
+                                                : io_uring_submit(ring_.get());
         // EAGAIN, EBUSY: the kernel is short of room for completions; the caller reaps and
         // comes back.
         if (result >= 0 || result == -EAGAIN || result == -EBUSY) return;

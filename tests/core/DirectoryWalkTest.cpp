@@ -38,7 +38,7 @@ void PrintTo(const Unreadable& u, std::ostream* out) {
 
 class RecordingVisitor : public FileVisitor {
   public:
-    void fileVisited(const std::string& path) override {
+    void fileListed(const std::string& path, int /*directoryFd*/) override {
         paths.push_back(path);
         if (onVisit) onVisit(path);
     }

@@ -31,7 +31,6 @@ class ComparingVisitor : public FileVisitor {
     ComparingVisitor(TagPrefetch& prefetch, id3::FrameData data)
         : prefetch_(prefetch), data_(data) {}
 
-    void fileVisited(const std::string& path) override { fileListed(path, AT_FDCWD); }
     void fileListed(const std::string& path, int directoryFd) override {
         if (!isAudioPath(path)) return;
         if (prefetch_.full()) compareOldest();
