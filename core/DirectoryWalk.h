@@ -15,13 +15,36 @@ class FileVisitor {
   public:
     virtual ~FileVisitor() = default;
     // `path` is the directory's path joined with the file's name; it is valid only during the
-    // call. The directory is open as `directoryFd` during the call, so that the file can be
-    // opened relative to it (its name is the path's last component).
-    virtual void fileListed(const std::string& path, int directoryFd) = 0;
+    // call. `directory` is the directory, open where the walk holds it, so that the file can be
+    // opened relative to it (its name is the path's last component); keep it for as long as
+    // that takes.
+    virtual void fileListed(const std::string& path, const SharedDirectory& directory) = 0;
     // A directory that could not be listed, the root or one met in the tree, and the system's
     // reason (an errno value, e.g. ENOENT, or ENOTDIR for a root that is a file). The walk goes
     // on without it.
     virtual void directoryUnreadable(const std::string& /*path*/, int /*error*/) {}
+    // The walk is out of descriptors for a directory it must open, holding none itself: close
+    // what can be closed (e.g. files opened ahead). Returns whether anything was.
+    virtual bool giveBackDescriptors() { return false; }
+};
+
+// A walk's directories held open, which its visitor can ask back when the process runs out of
+// descriptors.
+class DirectoryHolder {
+  public:
+    virtual ~DirectoryHolder() = default;
+    // Closes every directory held open (as soon as nothing in flight uses it) and holds none
+    // from here on: the walk goes on opening each directory and file by its path.
+    virtual void letGoOfDirectories() = 0;
+};
+
+// A walk of one directory tree at a time.
+class TreeWalk : public DirectoryHolder {
+  public:
+    // Walks the tree rooted at `root`, used exactly as given. Returns whether the root itself
+    // could be listed (false for an empty root). Exceptions thrown by the visitor end the walk
+    // and pass through.
+    virtual bool walk(std::string_view root, FileVisitor& visitor) = 0;
 };
 
 // Appends `name` to the directory path `path`, with a '/' between them unless the path is empty
@@ -39,12 +62,11 @@ void appendPathComponent(std::string& path, std::string_view name);
 // listing: only links and entries of unknown type cost a stat. A subdirectory is opened by its
 // name in its parent, which stays open while its subdirectories are walked (the deepest levels
 // and a process short of descriptors open by path instead).
-class DirectoryWalk {
+class DirectoryWalk : public TreeWalk {
   public:
-    // Walks the tree rooted at `root`, used exactly as given. Returns whether the root itself
-    // could be listed (false for an empty root). Exceptions thrown by the visitor end the walk
-    // and pass through.
-    bool walk(std::string_view root, FileVisitor& visitor);
+    bool walk(std::string_view root, FileVisitor& visitor) override;
+
+    void letGoOfDirectories() override;
 
   private:
     // The subdirectories of one listed directory, still to be walked.
@@ -55,7 +77,7 @@ class DirectoryWalk {
         std::size_t namesEnd;             // offset in names_ just after this level's names
         // The listed directory, held open (but in the deepest trees) so that its subdirectories
         // are opened by name, without a lookup of the whole path each.
-        base::FileDescriptor directory;
+        SharedDirectory directory;
     };
 
     // Lists the directory at path_, opened as `name` relative to `at` (AT_FDCWD: path_ itself).
@@ -67,9 +89,5 @@ class DirectoryWalk {
     std::vector<PendingLevel> levels_;  // one per directory whose subdirectories are pending
     bool holdDirectories_ = true;       // false once the process ran out of descriptors
 };
-
-// Walks each root in order with one DirectoryWalk; an empty root asks for nothing. Returns false
-// when there was a non-empty root and not one of them could be listed: nothing was walked.
-bool walkRoots(const std::vector<std::string>& roots, FileVisitor& visitor);
 
 }  // namespace tunewright

@@ -6,9 +6,10 @@
 #include <optional>
 
 #include "AudioPath.h"
-#include "DirectoryWalk.h"
 #include "FilterStep.h"
+#include "OpenInTurn.h"
 #include "PlaylistWriter.h"
+#include "PrefetchedSource.h"
 #include "PrefetchingVisitor.h"
 #include "TagFields.h"
 
@@ -24,10 +25,11 @@ bool holdsLineBreak(std::string_view path) {
 // through the filter step while one is set, and write it to the playlist.
 class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
   public:
-    PlaylistCollector(PlaylistWriter& writer, RunProgress& progress, FilterStep* filter)
-        : writer_(writer), progress_(progress), filter_(filter) {}
+    PlaylistCollector(PlaylistWriter& writer, RunProgress& progress, FilterStep* filter,
+                      DirectoryHolder& walk)
+        : writer_(writer), progress_(progress), filter_(filter), walk_(walk) {}
 
-    void fileListed(const std::string& path, int /*directoryFd*/) override {
+    void fileListed(const std::string& path, const SharedDirectory& /*directory*/) override {
         if (selects(path))
             selectedFileVisited(path, nullptr);
         else
@@ -70,13 +72,23 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     // Passes a selected file through the filter step while one is set, and writes it.
     void take(const std::string& path, id3::ByteSource* tagBytes) {
         ++summary_.filesSelected;
-        if (filter_ && !filter_->accepts(path, tagBytes)) return;
+        if (filter_ && !accepts(path, tagBytes)) return;
         if (holdsLineBreak(path)) {
             ++summary_.pathsWithLineBreaks;
             return;
         }
         writer_.writeLine(path);
         ++summary_.linesWritten;
+    }
+
+    // The filter's answer; a file not fetched ahead is opened here, in its turn, so that a
+    // process out of descriptors can first take back the walk's.
+    bool accepts(const std::string& path, id3::ByteSource* tagBytes) {
+        if (tagBytes) return filter_->accepts(path, tagBytes);
+        base::FileDescriptor file = openInTurn(path, &walk_);
+        if (!file) return filter_->accepts(path, nullptr);
+        id3::PrefetchedSource fromFile(path.c_str(), std::move(file), {}, nullptr);
+        return filter_->accepts(path, &fromFile);
     }
 
     void count() {
@@ -88,6 +100,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     PlaylistWriter& writer_;
     RunProgress& progress_;
     FilterStep* filter_;
+    DirectoryHolder& walk_;
     int count_ = 0;
     RunSummary summary_;
 };
@@ -134,13 +147,14 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         std::optional<FilterStep> filter;
         if (anyComparisonSet(request.search)) filter.emplace(request.search);
         writer.emplace(request.output);
-        PlaylistCollector collector(*writer, progress, filter ? &*filter : nullptr);
+        RootsWalk walk(request.folderReads);
+        PlaylistCollector collector(*writer, progress, filter ? &*filter : nullptr, walk);
         std::unique_ptr<TagPrefetch> prefetch;
         if (filter && request.tagReads == TagReads::InFlight) prefetch = TagPrefetch::create();
         std::optional<PrefetchingVisitor> ahead;
         if (prefetch) ahead.emplace(*prefetch, collector);
         FileVisitor& visitor = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
-        const bool anyListed = walkRoots(request.roots, visitor);
+        const bool anyListed = walk.walk(request.roots, visitor);
         if (ahead) ahead->finish();
         if (!anyListed) throw noRootReadable(collector.summary());
         writer->commit();

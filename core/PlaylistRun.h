@@ -9,6 +9,7 @@
 #include "PlaylistTarget.h"
 #include "RunErrors.h"
 #include "SearchSettings.h"
+#include "WalkRoots.h"
 
 namespace tunewright {
 
@@ -32,6 +33,7 @@ struct PlaylistRequest {
     PlaylistTarget output;
     SearchSettings search;
     TagReads tagReads = TagReads::InFlight;
+    FolderReads folderReads = FolderReads::Ahead;
 };
 
 struct RunSummary;

@@ -4,7 +4,7 @@
 
 namespace tunewright {
 
-void PrefetchingVisitor::fileListed(const std::string& path, int directoryFd) {
+void PrefetchingVisitor::fileListed(const std::string& path, const SharedDirectory& directory) {
     if (!next_.selects(path)) {
         if (prefetch_.empty())
             next_.otherFileVisited();
@@ -13,13 +13,20 @@ void PrefetchingVisitor::fileListed(const std::string& path, int directoryFd) {
         return;
     }
     if (prefetch_.full()) passOldest();
-    prefetch_.add(path, directoryFd);
+    prefetch_.add(path, directory);
     othersAfter_.push_back(0);
     while (!prefetch_.empty() && prefetch_.frontReady()) passOldest();
 }
 
 void PrefetchingVisitor::directoryUnreadable(const std::string& path, int error) {
     next_.directoryUnreadable(path, error);
+}
+
+bool PrefetchingVisitor::giveBackDescriptors() {
+    prefetch_.stopOpeningAhead();
+    if (prefetch_.empty()) return false;
+    finish();
+    return true;
 }
 
 void PrefetchingVisitor::finish() {

@@ -36,8 +36,10 @@ class PrefetchingVisitor : public FileVisitor {
     PrefetchingVisitor(TagPrefetch& prefetch, FileInTurnVisitor& next)
         : prefetch_(prefetch), next_(next) {}
 
-    void fileListed(const std::string& path, int directoryFd) override;
+    void fileListed(const std::string& path, const SharedDirectory& directory) override;
     void directoryUnreadable(const std::string& path, int error) override;
+    // Passes on the files waiting, closing what they hold, and opens no more ahead.
+    bool giveBackDescriptors() override;
     // Passes on the files still waiting; call when the walks are done.
     void finish();
 

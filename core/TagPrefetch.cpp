@@ -33,8 +33,11 @@ base::FileDescriptor FetchedFile::releaseDescriptor() {
     return std::move(file_);
 }
 
-void FetchedFile::start(const std::string& path, char* firstPage) {
+void FetchedFile::start(const std::string& path, const SharedDirectory& directory,
+                        char* firstPage) {
     path_.assign(path);
+    nameAt_ = directory ? path.rfind('/') + 1 : 0;
+    directory_.reset();
     file_.close();
     step_ = Step::Ended;
     throughRing_ = false;
@@ -66,16 +69,16 @@ TagPrefetch::~TagPrefetch() {
     }
 }
 
-void TagPrefetch::add(const std::string& path, int directoryFd) {
+void TagPrefetch::add(const std::string& path, const SharedDirectory& directory) {
     FetchedFile& file = slots_[(head_ + count_) % kFilesAhead];
     ++count_;
     if (!ring_ || !openingAhead_) {  // every file is read in its turn from now on
-        file.start(path, nullptr);
+        file.start(path, nullptr, nullptr);
         return;
     }
-    file.start(path, firstPages_.get() + indexOf(file) * kPageSize);
-    const char* name = directoryFd == AT_FDCWD ? path.c_str() : path.c_str() + path.rfind('/') + 1;
-    const int fd = cachedOpens_ ? openCached(directoryFd, name) : -EAGAIN;
+    file.start(path, directory, firstPages_.get() + indexOf(file) * kPageSize);
+    file.directory_ = directory;
+    const int fd = cachedOpens_ ? openCached(atOf(directory), file.name()) : -EAGAIN;
     if (fd >= 0) {
         opened(file, fd, Pages::ProbablyCached);
     } else if (fd == -EAGAIN) {
@@ -88,6 +91,7 @@ void TagPrefetch::add(const std::string& path, int directoryFd) {
     } else {
         openFailed(fd);
     }
+    if (file.step_ != FetchedFile::Step::Opening) file.directory_.reset();
     if (ring_ && ring_->queued() > 0) submit(UringRing::Wait::No);
 }
 
@@ -144,12 +148,26 @@ void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
               UringRing::kFileOffset);
 }
 
-// ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself.
+// ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself. The
+// file's size comes through the ring too where the file waited for it: on a network share,
+// asking for it is a round trip of its own.
 void TagPrefetch::readLast128(FetchedFile& file, Pages pages) {
+    if (pages == Pages::ProbablyOnDisk && ring_ && ring_->offersStatx()) return queueStatx(file);
     struct stat info;
-    if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 128)
+    if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    readLast128Of(file, static_cast<std::uint64_t>(info.st_size), pages);
+}
+
+void TagPrefetch::sized(FetchedFile& file, int result) {
+    if (result < 0 ||
+        (file.statx_.stx_mask & (STATX_TYPE | STATX_SIZE)) != (STATX_TYPE | STATX_SIZE) ||
+        !S_ISREG(file.statx_.stx_mode))
         return;
-    const auto fileSize = static_cast<std::size_t>(info.st_size);
+    readLast128Of(file, file.statx_.stx_size, Pages::ProbablyOnDisk);
+}
+
+void TagPrefetch::readLast128Of(FetchedFile& file, std::uint64_t fileSize, Pages pages) {
+    if (fileSize < 128) return;
     if (fileSize <= file.size_) {
         std::memcpy(file.last128_.data(), file.data_ + fileSize - 128, 128);
         file.haveLast128_ = true;
@@ -169,6 +187,7 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
     file.step_ = FetchedFile::Step::Ended;
     switch (step) {
         case FetchedFile::Step::Opening:
+            file.directory_.reset();
             if (result >= 0)
                 opened(file, result, Pages::ProbablyOnDisk);
             else
@@ -180,6 +199,9 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
             break;
         case FetchedFile::Step::ReadingRest:
             if (result > 0) file.size_ += static_cast<std::size_t>(result);
+            break;
+        case FetchedFile::Step::Sizing:
+            sized(file, result);
             break;
         case FetchedFile::Step::ReadingLast128:
             file.haveLast128_ = result == 128;
@@ -204,7 +226,19 @@ void TagPrefetch::queueOpen(FetchedFile& file, UringRing::OpenStart start) {
     file.throughRing_ = true;
     ++inFlight_;
     try {
-        ring_->queueOpen(file.path_.c_str(), start, indexOf(file));
+        ring_->queueOpen(atOf(file.directory_), file.name(), start, indexOf(file));
+    } catch (const RingError&) {
+        giveUpRing();
+    }
+}
+
+void TagPrefetch::queueStatx(FetchedFile& file) {
+    if (!canQueue(file)) return;
+    file.step_ = FetchedFile::Step::Sizing;
+    file.throughRing_ = true;
+    ++inFlight_;
+    try {
+        ring_->queueStatx(file.file_.get(), &file.statx_, indexOf(file));
     } catch (const RingError&) {
         giveUpRing();
     }
@@ -284,6 +318,7 @@ void TagPrefetch::pop() {
         if (file.throughRing_) ++filesThroughRing_;
     }
     file.file_.close();
+    file.directory_.reset();
     if (file.tagBuffer_) {
         tagBytesAhead_ -= file.tagBufferSize_;
         file.tagBuffer_.reset();

@@ -55,9 +55,9 @@ std::vector<std::string> roots(const TempDir& tree) {
 }
 
 Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
-                RecordingProgress& progress) {
+                RecordingProgress& progress, FolderReads folders = FolderReads::Ahead) {
     const std::string out = tree.path("out.m3u");
-    const RunSummary s = runPlaylist({roots(tree), out, search, reads}, progress);
+    const RunSummary s = runPlaylist({roots(tree), out, search, reads, folders}, progress);
     std::ostringstream text;
     text << "visited " << s.filesVisited << ", selected " << s.filesSelected << ", written "
          << s.linesWritten << ", with line breaks " << s.pathsWithLineBreaks << ", unopenable "
@@ -70,18 +70,20 @@ Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads read
     return {text.str(), s.tagsFetchedAhead, s.tagsFetchedThroughRing};
 }
 
-Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads) {
+Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
+                FolderReads folders = FolderReads::Ahead) {
     RecordingProgress progress;
-    return runOnce(tree, search, reads, progress);
+    return runOnce(tree, search, reads, progress, folders);
 }
 
 // Every search, run one way; with the counts of fetched tags summed up. `cold`: the files' pages
 // are dropped before each run.
-Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false) {
+Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false,
+               FolderReads folders = FolderReads::Ahead) {
     Outcome all;
     for (const SearchSettings& search : searches()) {
         if (cold) dropCachedPages(tree, "music");
-        const Outcome one = runOnce(tree, search, reads);
+        const Outcome one = runOnce(tree, search, reads, folders);
         all.text += one.text + "\n";
         all.fetchedAhead += one.fetchedAhead;
         all.fetchedThroughRing += one.fetchedThroughRing;
@@ -116,7 +118,7 @@ class TagReadsTest : public ::testing::Test {
     TagReadsTest() { makeEveryKindOfFile(tree, "music"); }
 
     void SetUp() override {
-        oneAtATime = runAll(tree, TagReads::OneAtATime);
+        oneAtATime = runAll(tree, TagReads::OneAtATime, false, FolderReads::OneAtATime);
         // The library holds what it should: files that cannot be opened, unreadable tags, paths
         // with line breaks.
         EXPECT_EQ(oneAtATime.text.find(", unopenable 0,"), std::string::npos) << oneAtATime.text;
@@ -135,6 +137,15 @@ TEST_F(TagReadsTest, InFlightGivesWhatOneAtATimeGives) {
     if (kernelOffersIoUring()) {
         EXPECT_GT(inFlight.fetchedAhead, 0u);
     }
+}
+
+TEST_F(TagReadsTest, FoldersListedAheadGiveWhatOneAtATimeGives) {
+    EXPECT_EQ(runAll(tree, TagReads::OneAtATime, false, FolderReads::Ahead).text, oneAtATime.text);
+    // Unfiltered, the walk is the whole run.
+    const auto unfiltered = [&](FolderReads folders) {
+        return runOnce(tree, SearchSettings{}, TagReads::InFlight, folders).text;
+    };
+    EXPECT_EQ(unfiltered(FolderReads::Ahead), unfiltered(FolderReads::OneAtATime));
 }
 
 TEST_F(TagReadsTest, EveryOpenAndReadThroughTheRingGivesTheSame) {
