@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -232,6 +233,37 @@ TEST(TagReads, AFileThatVanishesAfterListingIsUnreadableBothWays) {
                   std::string::npos)
             << outcome.text;
     }
+}
+
+TEST(TagReads, FilesOpenWhereTheWalkHeldTheLastDescriptors) {
+    // Folders nested deeper than a small descriptor limit: the walk holds the folders above the
+    // one it lists, and gives them back when a file cannot be opened for lack of descriptors.
+    TempDir tree;
+    std::string folder = "music";
+    for (int level = 0; level < 40; ++level) {
+        folder.append("/").append(std::to_string(level));
+        tree.file(folder + "/song.mp3", tag(3, 0, frame3("TPE1", text(0, "Queen"))));
+        tree.file(folder + "/other.mp3", tag(3, 0, frame3("TPE1", text(0, "Wings"))));
+    }
+    const SearchSettings search = settings({{TagField::Artist, "Equals", "Queen"}});
+    const std::string expected =
+        runOnce(tree, search, TagReads::OneAtATime, FolderReads::OneAtATime).text;
+    ASSERT_NE(expected.find("visited 80, selected 80, written 40, with line breaks 0, "
+                            "unopenable 0"),
+              std::string::npos)
+        << expected;
+    for (TagReads tags : {TagReads::OneAtATime, TagReads::InFlight})
+        for (FolderReads folders : {FolderReads::OneAtATime, FolderReads::Ahead}) {
+            const std::string outcome = runInChild([&] {
+                const auto open =
+                    std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                  std::filesystem::directory_iterator());
+                limitDescriptors(static_cast<unsigned>(open) + 12);
+                return runOnce(tree, search, tags, folders).text;
+            });
+            EXPECT_EQ(outcome, expected) << (tags == TagReads::InFlight ? "in flight" : "")
+                                         << (folders == FolderReads::Ahead ? " ahead" : "");
+        }
 }
 
 TEST(TagReads, AWriteThatFailsWhileTagsAreInFlightEndsTheRunAtTheSameFile) {
