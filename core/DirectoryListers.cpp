@@ -7,13 +7,15 @@
 namespace tunewright {
 
 std::unique_ptr<ListedFolder> listFolder(DirectoryListing& listing, int at, const char* name,
-                                         bool keepOpen) {
+                                         bool keepOpen, const PlannedFile* planned) {
     auto folder = std::make_unique<ListedFolder>();
     if (!listing.open(at, name)) {
         folder->error = errno;
         return folder;
     }
+    folder->plannedHere = planned && planned->isIn(listing.directory()->get());
     for (DirectoryListing::Entry entry; listing.next(entry);) {
+        if (folder->plannedHere && planned->name == entry.name) folder->plannedHere = false;
         const EntryKind kind = listing.kindOf(entry);
         if (kind == EntryKind::LinkToDirectory) continue;
         const auto offset = static_cast<std::uint32_t>(folder->names.size());
@@ -64,7 +66,7 @@ void DirectoryListers::work(std::stop_token stop) {
         }
         Listed listed{request.id,
                       listFolder(listing, request.parent ? request.parent->get() : AT_FDCWD,
-                                 request.name.c_str(), request.keepOpen)};
+                                 request.name.c_str(), request.keepOpen, request.planned)};
         request.parent.reset();
         {
             std::lock_guard lock(mutex_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DirectoryListing.h"
+#include "DirectoryWalk.h"
 
 namespace tunewright {
 
@@ -26,14 +27,15 @@ struct ListedFolder {
     std::string names;                          // every name kept, each ended by a NUL
     std::vector<std::uint32_t> files;           // offsets in names
     std::vector<std::uint32_t> subdirectories;  // offsets in names
+    bool plannedHere = false;                   // the planned file is to be listed after the files
 
     const char* name(std::uint32_t offset) const { return names.data() + offset; }
 };
 
 // Opens `name` relative to `at` (or AT_FDCWD) and lists it with `listing`; the result holds the
-// directory open when `keepOpen`.
+// directory open when `keepOpen`. `planned`: a file to list too, if this is its folder.
 std::unique_ptr<ListedFolder> listFolder(DirectoryListing& listing, int at, const char* name,
-                                         bool keepOpen);
+                                         bool keepOpen, const PlannedFile* planned);
 
 class DirectoryListers {
   public:
@@ -44,6 +46,7 @@ class DirectoryListers {
         SharedDirectory parent;
         std::string name;
         bool keepOpen;
+        const PlannedFile* planned;  // outlives the listing
     };
     struct Listed {
         const void* id;

@@ -1,6 +1,7 @@
 #include "DirectoryWalk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,22 @@ namespace {
 constexpr std::size_t kOpenLevels = 32;
 
 }  // namespace
+
+std::optional<PlannedFile> PlannedFile::at(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const base::FileDescriptor directory(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat info;
+    if (!directory || ::fstat(directory.get(), &info) != 0) return std::nullopt;
+    return PlannedFile{info.st_dev, info.st_ino, path.substr(slash + 1)};
+}
+
+bool PlannedFile::isIn(int directoryFd) const {
+    struct stat info;
+    return ::fstat(directoryFd, &info) == 0 && info.st_dev == device && info.st_ino == inode;
+}
 
 void appendPathComponent(std::string& path, std::string_view name) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -66,7 +83,9 @@ bool DirectoryWalk::listDirectory(FileVisitor& visitor, int at, const char* name
     }
     const std::size_t directoryPathLength = path_.size();
     const std::size_t namesBegin = names_.size();
+    bool plannedHere = planned_ && planned_->isIn(listing_.directory()->get());
     for (DirectoryListing::Entry entry; listing_.next(entry);) {
+        if (plannedHere && planned_->name == entry.name) plannedHere = false;
         switch (listing_.kindOf(entry)) {
             case EntryKind::File:
                 path_.resize(directoryPathLength);
@@ -79,6 +98,11 @@ bool DirectoryWalk::listDirectory(FileVisitor& visitor, int at, const char* name
             case EntryKind::LinkToDirectory:
                 break;
         }
+    }
+    if (plannedHere) {
+        path_.resize(directoryPathLength);
+        appendPathComponent(path_, planned_->name);
+        visitor.newPlaylistListed(path_);
     }
     path_.resize(directoryPathLength);
     if (names_.size() > namesBegin) {

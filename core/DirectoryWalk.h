@@ -1,7 +1,10 @@
 // The top-down walk of one directory tree on the file system's own (byte) paths.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,9 @@ class FileVisitor {
     // reason (an errno value, e.g. ENOENT, or ENOTDIR for a root that is a file). The walk goes
     // on without it.
     virtual void directoryUnreadable(const std::string& /*path*/, int /*error*/) {}
+    // The run's own playlist, which the run creates only when it ends, listed in its folder
+    // after the folder's other files as if it existed: it has no tag.
+    virtual void newPlaylistListed(const std::string& path) { (void)path; }
     // The walk is out of descriptors for a directory it must open, holding none itself: close
     // what can be closed (e.g. files opened ahead). Returns whether anything was.
     virtual bool giveBackDescriptors() { return false; }
@@ -38,13 +44,35 @@ class DirectoryHolder {
     virtual void letGoOfDirectories() = 0;
 };
 
+// A file that does not exist yet but is to be listed in its folder, after the folder's other
+// files: the run's own new playlist. Its folder is known by its identity, whatever the path the
+// walk reaches it by.
+struct PlannedFile {
+    dev_t device;
+    ino_t inode;
+    std::string name;
+
+    // The file at `path`, in the folder its path names (opened once to know it); nothing where
+    // that folder cannot be opened.
+    static std::optional<PlannedFile> at(const std::string& path);
+    // Whether the open directory `directoryFd` is the file's folder.
+    bool isIn(int directoryFd) const;
+};
+
 // A walk of one directory tree at a time.
 class TreeWalk : public DirectoryHolder {
   public:
+    // Lists `file` (when given) in its folder wherever the walk meets that folder, unless the
+    // listing holds the name itself.
+    void alsoList(std::optional<PlannedFile> file) { planned_ = std::move(file); }
+
     // Walks the tree rooted at `root`, used exactly as given. Returns whether the root itself
     // could be listed (false for an empty root). Exceptions thrown by the visitor end the walk
     // and pass through.
     virtual bool walk(std::string_view root, FileVisitor& visitor) = 0;
+
+  protected:
+    std::optional<PlannedFile> planned_;
 };
 
 // Appends `name` to the directory path `path`, with a '/' between them unless the path is empty

@@ -108,6 +108,11 @@ void DirectoryWalkAhead::enter(Folder& folder, FileVisitor& visitor) {
         visitor.fileListed(path_, holdDirectories_ ? listing.directory : none);
         if (listers_->anyListed()) takeListings(DirectoryListers::Wait::No);
     }
+    if (listing.plannedHere) {
+        path_.resize(directoryPathLength);
+        appendPathComponent(path_, planned_->name);
+        visitor.newPlaylistListed(path_);
+    }
     path_.resize(directoryPathLength);
     folder.walked = true;
     if (folder.unlisted == 0) folder.listing->directory.reset();
@@ -124,15 +129,15 @@ void DirectoryWalkAhead::listNow(Folder& folder, FileVisitor& visitor) {
     const Folder* parent = folder.parent;
     if (parent && holdDirectories_ && parent->listing->directory) {
         std::unique_ptr<ListedFolder> listing =
-            listFolder(listing_, parent->listing->directory->get(), folder.name, true);
+            listFolder(listing_, parent->listing->directory->get(), folder.name, true, planned());
         if (!outOfDescriptors(listing->error)) return listed(folder, std::move(listing));
         letGoOfDirectories();
     }
     const std::string path = parent ? pathOf(folder) : folder.name;
     std::unique_ptr<ListedFolder> listing =
-        listFolder(listing_, AT_FDCWD, path.c_str(), holdDirectories_);
+        listFolder(listing_, AT_FDCWD, path.c_str(), holdDirectories_, planned());
     if (outOfDescriptors(listing->error) && visitor.giveBackDescriptors())
-        listing = listFolder(listing_, AT_FDCWD, path.c_str(), holdDirectories_);
+        listing = listFolder(listing_, AT_FDCWD, path.c_str(), holdDirectories_, planned());
     listed(folder, std::move(listing));
 }
 
@@ -208,8 +213,8 @@ bool DirectoryWalkAhead::requestWithin(Folder& folder, unsigned& ahead) {
 
 void DirectoryWalkAhead::request(Folder& folder) {
     const SharedDirectory& parent = folder.parent->listing->directory;
-    listers_->request(
-        {&folder, parent, parent ? std::string(folder.name) : pathOf(folder), holdDirectories_});
+    listers_->request({&folder, parent, parent ? std::string(folder.name) : pathOf(folder),
+                       holdDirectories_, planned()});
     folder.state = Folder::State::Listing;
     folder.requested = true;
     ++inFlight_;

@@ -49,7 +49,7 @@ class DirectoryWalkAhead : public TreeWalk {
     void request(Folder& folder);
     void doneWith(Folder& folder);
     std::string pathOf(const Folder& folder) const;
-    bool holdsDirectories() const { return holdDirectories_; }
+    const PlannedFile* planned() const { return planned_ ? &*planned_ : nullptr; }
 
     Window window_;
     std::string path_;             // the directory being walked, then each file's path

@@ -51,6 +51,10 @@ class PlaylistFile {
     // Whether `path`, as the walk forms it, names this file's own named temporary file, which a
     // walk of its folder meets like any other file.
     bool isOwnTemporary(std::string_view path) const;
+    // Whether the run creates the playlist file (none existed), and its path once links are
+    // followed.
+    bool createsNewFile() const { return way_ == Way::Replace && !oldPlaylistExists_; }
+    const std::string& finalName() const { return finalPath_; }
 
   private:
     enum class Way { Replace, InPlace, Device, StandardOutput };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 
 #include "AudioPath.h"
 #include "FilterStep.h"
@@ -11,6 +12,7 @@
 #include "PlaylistWriter.h"
 #include "PrefetchedSource.h"
 #include "PrefetchingVisitor.h"
+#include "StreamSource.h"
 #include "TagFields.h"
 
 namespace tunewright {
@@ -34,6 +36,15 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
             selectedFileVisited(path, nullptr);
         else
             otherFileVisited();
+    }
+
+    void newPlaylistListed(const std::string& path) override {
+        if (!selects(path)) return otherFileVisited();
+        count();
+        std::istringstream nothing;
+        id3::StreamSource noTag(nothing);
+        take(path, &noTag);
+        progress_.countsUpdated(summary_);
     }
 
     bool selects(const std::string& path) const override {
@@ -148,6 +159,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (anyComparisonSet(request.search)) filter.emplace(request.search);
         writer.emplace(request.output);
         RootsWalk walk(request.folderReads);
+        if (writer->createsNewFile()) walk.alsoList(PlannedFile::at(writer->finalName()));
         PlaylistCollector collector(*writer, progress, filter ? &*filter : nullptr, walk);
         std::unique_ptr<TagPrefetch> prefetch;
         if (filter && request.tagReads == TagReads::InFlight) prefetch = TagPrefetch::create();

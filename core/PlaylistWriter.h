@@ -28,6 +28,8 @@ class PlaylistWriter {
     // See PlaylistFile.
     PlaylistWriteError failure(const std::string& reason) const { return file_.failure(reason); }
     bool isOwnTemporary(std::string_view path) const { return file_.isOwnTemporary(path); }
+    bool createsNewFile() const { return file_.createsNewFile(); }
+    const std::string& finalName() const { return file_.finalName(); }
 
   private:
     void flush();

@@ -22,6 +22,11 @@ void PrefetchingVisitor::directoryUnreadable(const std::string& path, int error)
     next_.directoryUnreadable(path, error);
 }
 
+void PrefetchingVisitor::newPlaylistListed(const std::string& path) {
+    finish();  // the files before it, in their turn: it comes once a run
+    next_.newPlaylistListed(path);
+}
+
 bool PrefetchingVisitor::giveBackDescriptors() {
     prefetch_.stopOpeningAhead();
     if (prefetch_.empty()) return false;

@@ -29,6 +29,8 @@ class FileInTurnVisitor {
     virtual void selectedFileVisited(const std::string& path, id3::ByteSource* tagBytes) = 0;
     // As FileVisitor::directoryUnreadable, passed on at once: it changes no file's turn.
     virtual void directoryUnreadable(const std::string& path, int error) = 0;
+    // As FileVisitor::newPlaylistListed, in its turn.
+    virtual void newPlaylistListed(const std::string& path) = 0;
 };
 
 class PrefetchingVisitor : public FileVisitor {
@@ -38,6 +40,7 @@ class PrefetchingVisitor : public FileVisitor {
 
     void fileListed(const std::string& path, const SharedDirectory& directory) override;
     void directoryUnreadable(const std::string& path, int error) override;
+    void newPlaylistListed(const std::string& path) override;
     // Passes on the files waiting, closing what they hold, and opens no more ahead.
     bool giveBackDescriptors() override;
     // Passes on the files still waiting; call when the walks are done.

@@ -31,6 +31,8 @@ class RootsWalk : public DirectoryHolder {
     // As walkRoots.
     bool walk(const std::vector<std::string>& roots, FileVisitor& visitor);
     void letGoOfDirectories() override;
+    // See TreeWalk::alsoList.
+    void alsoList(std::optional<PlannedFile> file) { walk_->alsoList(std::move(file)); }
 
   private:
     std::unique_ptr<TreeWalk> walk_;
