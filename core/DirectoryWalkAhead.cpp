@@ -1,5 +1,7 @@
 #include "DirectoryWalkAhead.h"
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <utility>
 
@@ -34,7 +36,7 @@ struct DirectoryWalkAhead::Folder {
 };
 
 DirectoryWalkAhead::DirectoryWalkAhead(Window window)
-    : window_(window), listers_(std::make_unique<DirectoryListers>(window.threads)) {}
+    : window_(window), listingAhead_(window.fromTheStart) {}
 
 DirectoryWalkAhead::~DirectoryWalkAhead() {
     listers_.reset();  // no thread lists for the tree once it goes
@@ -106,7 +108,7 @@ void DirectoryWalkAhead::enter(Folder& folder, FileVisitor& visitor) {
         path_.resize(directoryPathLength);
         appendPathComponent(path_, listing.name(name));
         visitor.fileListed(path_, holdDirectories_ ? listing.directory : none);
-        if (listers_->anyListed()) takeListings(DirectoryListers::Wait::No);
+        if (listers_ && listers_->anyListed()) takeListings(DirectoryListers::Wait::No);
     }
     if (listing.plannedHere) {
         path_.resize(directoryPathLength);
@@ -126,6 +128,16 @@ void DirectoryWalkAhead::waitUntilListed(Folder& folder, FileVisitor& visitor) {
 // Lists the folder in the walk's own thread: relative to its parent where that is held open,
 // else (or out of descriptors) by its path.
 void DirectoryWalkAhead::listNow(Folder& folder, FileVisitor& visitor) {
+    if (listingAhead_) return listNowFromParentOrPath(folder, visitor);
+    // A listing that had to wait put the thread to sleep: a voluntary context switch.
+    rusage before, after;
+    ::getrusage(RUSAGE_THREAD, &before);
+    listNowFromParentOrPath(folder, visitor);
+    ::getrusage(RUSAGE_THREAD, &after);
+    listingAhead_ = after.ru_nvcsw != before.ru_nvcsw;
+}
+
+void DirectoryWalkAhead::listNowFromParentOrPath(Folder& folder, FileVisitor& visitor) {
     const Folder* parent = folder.parent;
     if (parent && holdDirectories_ && parent->listing->directory) {
         std::unique_ptr<ListedFolder> listing =
@@ -183,7 +195,7 @@ void DirectoryWalkAhead::listed(Folder& folder, std::unique_ptr<ListedFolder> li
 // yet: while threads are free, and while fewer than the window's listings lie between the walk
 // and the folder.
 void DirectoryWalkAhead::requestAhead() {
-    if (!holdDirectories_ || !at_) return;
+    if (!listingAhead_ || !holdDirectories_ || !at_) return;
     unsigned ahead = 0;
     for (Folder* folder = at_; folder; folder = folder->parent) {
         for (std::size_t i = folder->nextChild; i < folder->children.size(); ++i)
@@ -213,6 +225,8 @@ bool DirectoryWalkAhead::requestWithin(Folder& folder, unsigned& ahead) {
 
 void DirectoryWalkAhead::request(Folder& folder) {
     const SharedDirectory& parent = folder.parent->listing->directory;
+    // The threads start with the first listing asked of them.
+    if (!listers_) listers_ = std::make_unique<DirectoryListers>(window_.threads);
     listers_->request({&folder, parent, parent ? std::string(folder.name) : pathOf(folder),
                        holdDirectories_, planned()});
     folder.state = Folder::State::Listing;

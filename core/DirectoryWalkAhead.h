@@ -22,8 +22,12 @@ class DirectoryWalkAhead : public TreeWalk {
     struct Window {
         unsigned threads;   // listings in flight at once
         unsigned listings;  // listings held ahead of the walk, nearest first
+        // Whether folders are listed ahead from the start, or only once a listing made the walk
+        // wait (for the disk or a server): where every listing comes from the caches, handing
+        // them to threads costs more than it gains.
+        bool fromTheStart;
     };
-    static constexpr Window kWindow{32, 64};
+    static constexpr Window kWindow{32, 64, false};
 
     explicit DirectoryWalkAhead(Window window = kWindow);
     ~DirectoryWalkAhead() override;
@@ -42,6 +46,7 @@ class DirectoryWalkAhead : public TreeWalk {
     void enter(Folder& folder, FileVisitor& visitor);
     void waitUntilListed(Folder& folder, FileVisitor& visitor);
     void listNow(Folder& folder, FileVisitor& visitor);
+    void listNowFromParentOrPath(Folder& folder, FileVisitor& visitor);
     void takeListings(DirectoryListers::Wait wait);
     void listed(Folder& folder, std::unique_ptr<ListedFolder> listing);
     void requestAhead();
@@ -57,6 +62,7 @@ class DirectoryWalkAhead : public TreeWalk {
     unsigned inFlight_ = 0;        // listings requested and not taken yet
     unsigned held_ = 0;            // listings requested or taken, not walked yet
     bool holdDirectories_ = true;  // false once the process ran out of descriptors
+    bool listingAhead_ = false;    // from the start, or once a listing waited
     DirectoryListing listing_;     // for the directories the walk lists itself
     std::vector<DirectoryListers::Listed> taken_;
     std::unique_ptr<Folder> root_;

@@ -56,7 +56,8 @@ class RecordingVisitor : public FileVisitor {
 
 // The walk one directory at a time, and the walk with directories listed ahead, in a window
 // small enough that the trees here fill it.
-std::unique_ptr<TreeWalk> newWalk(FolderReads reads, DirectoryWalkAhead::Window window = {3, 4}) {
+std::unique_ptr<TreeWalk> newWalk(FolderReads reads,
+                                  DirectoryWalkAhead::Window window = {3, 4, true}) {
     if (reads == FolderReads::OneAtATime) return std::make_unique<DirectoryWalk>();
     return std::make_unique<DirectoryWalkAhead>(window);
 }
@@ -221,8 +222,9 @@ TEST(DirectoryWalkAhead, PassesOnWhatTheWalkOneAtATimePassesOn) {
     const std::string expected = walkAll(oneAtATime);
     ASSERT_GT(std::count(expected.begin(), expected.end(), '\n'), 800) << expected;
     for (const DirectoryWalkAhead::Window window :
-         {DirectoryWalkAhead::Window{1, 1}, DirectoryWalkAhead::Window{2, 3},
-          DirectoryWalkAhead::Window{8, 5}, DirectoryWalkAhead::kWindow}) {
+         {DirectoryWalkAhead::Window{1, 1, true}, DirectoryWalkAhead::Window{2, 3, true},
+          DirectoryWalkAhead::Window{8, 5, true}, DirectoryWalkAhead::kWindow,
+          DirectoryWalkAhead::Window{32, 64, true}}) {
         DirectoryWalkAhead ahead(window);
         EXPECT_EQ(walkAll(ahead), expected) << window.threads << " " << window.listings;
     }
