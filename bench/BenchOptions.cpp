@@ -31,7 +31,11 @@ std::variant<BenchOptions, tunewright::cli::ExitStatus> readBenchOptions(int arg
         "--gui", options.gui, "Run it in the real main window (needs an X display, e.g. xvfb-run)");
     bool oneAtATime = false;
     app.add_flag("--one-at-a-time", oneAtATime,
-                 "Read each tag in its turn instead of many at once through io_uring")
+                 "List each folder and read each tag in its turn, instead of many at once")
+        ->excludes(gui);
+    bool foldersOneAtATime = false;
+    app.add_flag("--folders-one-at-a-time", foldersOneAtATime,
+                 "List each folder in its turn, instead of many ahead of the walk")
         ->excludes(gui);
     cli::TagTestOptions tagTests(app);
     try {
@@ -45,6 +49,8 @@ std::variant<BenchOptions, tunewright::cli::ExitStatus> readBenchOptions(int arg
         return cli::answer(app, CLI::ValidationError("--dirs needs at least one directory"));
     options.request.output = output;
     if (oneAtATime) options.request.tagReads = tunewright::TagReads::OneAtATime;
+    if (oneAtATime || foldersOneAtATime)
+        options.request.folderReads = tunewright::FolderReads::OneAtATime;
     const std::vector<std::string_view> roots =
         tunewright::cutAtSemicolons(options.directoriesText);
     options.request.roots.assign(roots.begin(), roots.end());

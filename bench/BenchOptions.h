@@ -18,8 +18,9 @@ struct BenchOptions {
 };
 
 // Reads `--dirs TEXT --out PATH [--FIELD PATTERNS | --not-FIELD PATTERNS]...
-// [--one-at-a-time | --gui]`, where FIELD is a tag field's key (album, artist, ...). Gives the
-// options, or, once the help or a usage error has been printed, the status to exit with.
+// [--one-at-a-time | --folders-one-at-a-time | --gui]`, where FIELD is a tag field's key (album,
+// artist, ...). Gives the options, or, once the help or a usage error has been printed, the status
+// to exit with.
 std::variant<BenchOptions, tunewright::cli::ExitStatus> readBenchOptions(int argc,
                                                                          const char* const* argv);
 

@@ -1,14 +1,15 @@
 #include "TreeCount.h"
 
 #include "AudioPath.h"
-#include "DirectoryWalk.h"
+#include "WalkRoots.h"
 
 namespace bench {
 namespace {
 
 class Counter : public tunewright::FileVisitor {
   public:
-    void fileVisited(const std::string& path) override {
+    void fileListed(const std::string& path,
+                    const tunewright::SharedDirectory& /*directory*/) override {
         ++count.filesVisited;
         if (tunewright::isAudioPath(path)) ++count.filesSelected;
     }

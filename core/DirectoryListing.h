@@ -3,12 +3,29 @@
 // and no allocation for each one.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cstddef>
 #include <memory>
 
 #include "FileDescriptor.h"
 
 namespace tunewright {
+
+// An open directory, shared by the walk (which opens its subdirectories relative to it) and the
+// reads in flight (which open its files relative to it); closed when the last holder lets go.
+// Null where the directory is not held open: its entries are then opened by their paths.
+using SharedDirectory = std::shared_ptr<const base::FileDescriptor>;
+
+// The descriptor to open an entry of `directory` relative to: AT_FDCWD, with the entry's whole
+// path, where it is not held open.
+inline int atOf(const SharedDirectory& directory) {
+    return directory ? directory->get() : AT_FDCWD;
+}
+
+// What the walk makes of an entry: a directory link met inside the tree is neither walked nor a
+// file, so links cannot make the walk loop.
+enum class EntryKind { File, Directory, LinkToDirectory };
 
 class DirectoryListing {
   public:
@@ -22,17 +39,20 @@ class DirectoryListing {
     // Starts listing the directory at `path`, relative to the open directory `at` (or AT_FDCWD),
     // ending the listing before; false, with errno set, when it cannot be opened.
     bool open(int at, const char* path);
-    // The next entry, "." and ".." included; false at the end of the listing (or when reading it
+    // The next entry, "." and ".." excluded; false at the end of the listing (or when reading it
     // failed, as readdir would end it).
     bool next(Entry& entry);
-    // The directory being listed, open until close() or the next open().
-    int fd() const { return directory_.get(); }
-    void close() { directory_.close(); }
-    // Ends the listing and hands the open directory over.
-    base::FileDescriptor release();
+    // The directory being listed, open until close() or the next open() unless shared.
+    const SharedDirectory& directory() const { return directory_; }
+    void close() { directory_.reset(); }
+
+    // Tells an entry's kind from its listing type; stats only links and entries of unknown type,
+    // relative to the directory being listed. An entry that vanished or whose link is broken is
+    // not a directory, so it counts as a file.
+    EntryKind kindOf(const Entry& entry) const;
 
   private:
-    base::FileDescriptor directory_;
+    SharedDirectory directory_;
     std::unique_ptr<char[]> buffer_;
     std::size_t next_ = 0;  // the next entry's offset in buffer_
     std::size_t end_ = 0;   // the end of the entries read

@@ -35,18 +35,22 @@ void OtherAudioNames::count(const std::string& path) {
     if (hasAudioName(path) && !isAudioPath(path)) ++passedOver_;
 }
 
-void OtherAudioNames::fileVisited(const std::string& path) {
+void OtherAudioNames::fileListed(const std::string& path, const SharedDirectory& directory) {
     count(path);
-    next_.fileVisited(path);
-}
-
-void OtherAudioNames::fileListed(const std::string& path, int directoryFd) {
-    count(path);
-    next_.fileListed(path, directoryFd);
+    next_.fileListed(path, directory);
 }
 
 void OtherAudioNames::directoryUnreadable(const std::string& path, int error) {
     next_.directoryUnreadable(path, error);
+}
+
+void OtherAudioNames::newPlaylistListed(const std::string& path) {
+    count(path);
+    next_.newPlaylistListed(path);
+}
+
+bool OtherAudioNames::giveBackDescriptors() {
+    return next_.giveBackDescriptors();
 }
 
 }  // namespace tunewright

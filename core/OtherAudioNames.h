@@ -19,9 +19,10 @@ class OtherAudioNames : public FileVisitor {
   public:
     explicit OtherAudioNames(FileVisitor& next) : next_(next) {}
 
-    void fileVisited(const std::string& path) override;
-    void fileListed(const std::string& path, int directoryFd) override;
+    void fileListed(const std::string& path, const SharedDirectory& directory) override;
     void directoryUnreadable(const std::string& path, int error) override;
+    void newPlaylistListed(const std::string& path) override;
+    bool giveBackDescriptors() override;
 
     // Files with an audio name that the run did not select.
     std::uint64_t passedOver() const { return passedOver_; }

@@ -4,15 +4,18 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 
 #include "AudioPath.h"
-#include "DirectoryWalk.h"
 #include "FilterStep.h"
+#include "OpenInTurn.h"
 #include "OtherAudioNames.h"
 #include "PathText.h"
 #include "PlaylistWriter.h"
+#include "PrefetchedSource.h"
 #include "PrefetchingVisitor.h"
 #include "ShapedPlaylist.h"
+#include "StreamSource.h"
 #include "TagFields.h"
 #include "TrackReader.h"
 #include "Utf8.h"
@@ -37,18 +40,28 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         TrackReader* tracks;  // reads each selected file for the shaped playlist
     };
 
-    PlaylistCollector(const Steps& steps, RunProgress& progress)
+    PlaylistCollector(const Steps& steps, RunProgress& progress, DirectoryHolder& walk)
         : writer_(steps.writer),
           progress_(progress),
           filter_(steps.filter),
           shaped_(steps.shaped),
-          tracks_(steps.tracks) {}
+          tracks_(steps.tracks),
+          walk_(walk) {}
 
-    void fileVisited(const std::string& path) override {
+    void fileListed(const std::string& path, const SharedDirectory& /*directory*/) override {
         if (selects(path))
             selectedFileVisited(path, nullptr);
         else
             otherFileVisited();
+    }
+
+    void newPlaylistListed(const std::string& path) override {
+        if (!selects(path)) return otherFileVisited();
+        count();
+        std::istringstream nothing;
+        id3::StreamSource noTag(nothing);
+        take(path, &noTag);
+        progress_.countsUpdated(summary_);
     }
 
     bool selects(const std::string& path) const override {
@@ -106,11 +119,20 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         if (!base::isValidUtf8(path)) ++summary_.pathsNotUtf8;
     }
 
-    // The filter's answer, from the tag the track reader read when there is one.
+    // The filter's answer, from the tag the track reader read when there is one. A file not
+    // fetched ahead is opened here, in its turn, so that a process out of descriptors can first
+    // take back the walk's.
     bool accepts(const std::string& path, id3::ByteSource* tagBytes) {
-        if (!tracks_) return !filter_ || filter_->accepts(path, tagBytes);
-        tracks_->readTag(path, tagBytes);
-        return !filter_ || filter_->acceptsTag(tracks_->tag());
+        if (tracks_) {
+            tracks_->readTag(path, tagBytes);
+            return !filter_ || filter_->acceptsTag(tracks_->tag());
+        }
+        if (!filter_) return true;
+        if (tagBytes) return filter_->accepts(path, tagBytes);
+        base::FileDescriptor file = openInTurn(path, &walk_);
+        if (!file) return filter_->accepts(path, nullptr);
+        id3::PrefetchedSource fromFile(path.c_str(), std::move(file), {}, nullptr);
+        return filter_->accepts(path, &fromFile);
     }
 
     void count() {
@@ -124,6 +146,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     FilterStep* filter_;
     ShapedPlaylist* shaped_;
     TrackReader* tracks_;
+    DirectoryHolder& walk_;
     int count_ = 0;
     RunSummary summary_;
 };
@@ -184,9 +207,12 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
             tracks.emplace(trackLabels(*shaped, request.search), shaped->needsLength(),
                            request.shape.maxBytes.has_value());
         if (!request.dryRun) writer.emplace(request.output);
+        RootsWalk walk(request.folderReads);
+        if (writer && writer->createsNewFile())
+            walk.alsoList(PlannedFile::at(request.output.path()));
         PlaylistCollector collector({writer ? &*writer : nullptr, filter ? &*filter : nullptr,
                                      shaped ? &*shaped : nullptr, tracks ? &*tracks : nullptr},
-                                    progress);
+                                    progress, walk);
         std::unique_ptr<TagPrefetch> prefetch;
         if ((filter || tracks) && request.tagReads == TagReads::InFlight)
             prefetch = TagPrefetch::create();
@@ -196,7 +222,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         std::optional<OtherAudioNames> otherAudio;
         if (request.countOtherAudioNames) otherAudio.emplace(inTurn);
         FileVisitor& visitor = otherAudio ? static_cast<FileVisitor&>(*otherAudio) : inTurn;
-        const bool anyListed = walkRoots(request.roots, visitor);
+        const bool anyListed = walk.walk(request.roots, visitor);
         if (ahead) ahead->finish();
         if (!anyListed) throw noRootReadable(collector.summary());
         RunSummary summary = collector.summary();

@@ -10,6 +10,7 @@
 #include "PlaylistTarget.h"
 #include "RunErrors.h"
 #include "SearchSettings.h"
+#include "WalkRoots.h"
 
 namespace tunewright {
 
@@ -33,6 +34,7 @@ struct PlaylistRequest {
     PlaylistTarget output;
     SearchSettings search;
     TagReads tagReads = TagReads::InFlight;
+    FolderReads folderReads = FolderReads::Ahead;
     // The rest the window never sets, and its defaults give the window's playlist: how the
     // tested fields combine, the form and order of the lines, and whether the playlist is written
     // at all (a dry run leaves it alone, not even created, and only counts).

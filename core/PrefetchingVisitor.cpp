@@ -1,30 +1,37 @@
 #include "PrefetchingVisitor.h"
 
-#include <fcntl.h>
-
 #include "PrefetchedSource.h"
 
 namespace tunewright {
 
-void PrefetchingVisitor::fileVisited(const std::string& path) {
-    fileListed(path, AT_FDCWD);
-}
-
-void PrefetchingVisitor::fileListed(const std::string& path, int directoryFd) {
+void PrefetchingVisitor::fileListed(const std::string& path, const SharedDirectory& directory) {
     if (!next_.selects(path)) {
         if (prefetch_.empty())
             next_.otherFileVisited();
         else
-            ++prefetch_.back().othersAfter;
+            ++othersAfter_.back();
         return;
     }
     if (prefetch_.full()) passOldest();
-    prefetch_.add(path, directoryFd);
+    prefetch_.add(path, directory);
+    othersAfter_.push_back(0);
     while (!prefetch_.empty() && prefetch_.frontReady()) passOldest();
 }
 
 void PrefetchingVisitor::directoryUnreadable(const std::string& path, int error) {
     next_.directoryUnreadable(path, error);
+}
+
+void PrefetchingVisitor::newPlaylistListed(const std::string& path) {
+    finish();  // the files before it, in their turn: it comes once a run
+    next_.newPlaylistListed(path);
+}
+
+bool PrefetchingVisitor::giveBackDescriptors() {
+    prefetch_.stopOpeningAhead();
+    if (prefetch_.empty()) return false;
+    finish();
+    return true;
 }
 
 void PrefetchingVisitor::finish() {
@@ -41,8 +48,9 @@ void PrefetchingVisitor::passOldest() {
     } else {
         next_.selectedFileVisited(file.path(), nullptr);
     }
-    for (std::uint64_t i = file.othersAfter; i > 0; --i) next_.otherFileVisited();
     prefetch_.pop();
+    for (std::uint64_t i = othersAfter_.front(); i > 0; --i) next_.otherFileVisited();
+    othersAfter_.pop_front();
 }
 
 }  // namespace tunewright

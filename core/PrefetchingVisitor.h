@@ -3,6 +3,8 @@
 // passed on strictly in walk order, each selected one with its fetched bytes.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
 
 #include "DirectoryWalk.h"
@@ -27,6 +29,8 @@ class FileInTurnVisitor {
     virtual void selectedFileVisited(const std::string& path, id3::ByteSource* tagBytes) = 0;
     // As FileVisitor::directoryUnreadable, passed on at once: it changes no file's turn.
     virtual void directoryUnreadable(const std::string& path, int error) = 0;
+    // As FileVisitor::newPlaylistListed, in its turn.
+    virtual void newPlaylistListed(const std::string& path) = 0;
 };
 
 class PrefetchingVisitor : public FileVisitor {
@@ -34,9 +38,11 @@ class PrefetchingVisitor : public FileVisitor {
     PrefetchingVisitor(TagPrefetch& prefetch, FileInTurnVisitor& next)
         : prefetch_(prefetch), next_(next) {}
 
-    void fileVisited(const std::string& path) override;
-    void fileListed(const std::string& path, int directoryFd) override;
+    void fileListed(const std::string& path, const SharedDirectory& directory) override;
     void directoryUnreadable(const std::string& path, int error) override;
+    void newPlaylistListed(const std::string& path) override;
+    // Passes on the files waiting, closing what they hold, and opens no more ahead.
+    bool giveBackDescriptors() override;
     // Passes on the files still waiting; call when the walks are done.
     void finish();
 
@@ -45,6 +51,9 @@ class PrefetchingVisitor : public FileVisitor {
 
     TagPrefetch& prefetch_;
     FileInTurnVisitor& next_;
+    // For each file in the prefetch, oldest first: the files visited after it and before the
+    // next one added, which are not fetched.
+    std::deque<std::uint64_t> othersAfter_;
 };
 
 }  // namespace tunewright

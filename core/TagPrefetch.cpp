@@ -1,19 +1,15 @@
 #include "TagPrefetch.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/uio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "Integers.h"
-#include "UringRing.h"
+#include "CachedIo.h"
+#include "V2Header.h"
 
 namespace tunewright {
 namespace {
@@ -21,9 +17,6 @@ namespace {
 // The first read of every file: the kernel reads whole pages anyway, and one page holds the
 // header and most tags without pictures.
 constexpr std::size_t kPageSize = 4096;
-// The 10-byte ID3v2 header: "ID3", version, revision, flags, four syncsafe size bytes.
-constexpr std::size_t kHeaderLength = 10;
-constexpr std::size_t kSizeAt = 6;
 // At most this much of one tag is fetched ahead, as FileSource fetches at most this much at once;
 // the reader reads the rest of a larger tag from the file itself.
 constexpr std::size_t kMaxTagAhead = 4 * 1024 * 1024;
@@ -33,34 +26,6 @@ constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
 // Completions taken from the ring at a time.
 constexpr std::size_t kCompletionBatch = 32;
 
-// Opens like FileSource, but only from the kernel's caches: -EAGAIN where the lookup would need
-// the disk. A descriptor, or -errno.
-int openCached(int directoryFd, const std::string& path) {
-    const char* name = path.c_str();
-    if (directoryFd != AT_FDCWD) name += path.rfind('/') + 1;
-    open_how how{};
-    how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    how.resolve = RESOLVE_CACHED;
-    const long fd = ::syscall(SYS_openat2, directoryFd, name, &how, sizeof how);
-    return fd >= 0 ? static_cast<int>(fd) : -errno;
-}
-
-// Reads without waiting for the disk: -EAGAIN when the pages are not cached (-EOPNOTSUPP where
-// the file cannot tell, -ENOSYS where the call is refused). A count, or -errno. `offset` -1 reads
-// at the file's own offset.
-ssize_t readCached(int fd, char* buffer, std::size_t length, off_t offset) {
-    iovec part{buffer, length};
-    ssize_t got;
-    do {
-        got = ::preadv2(fd, &part, 1, offset, RWF_NOWAIT);
-    } while (got < 0 && errno == EINTR);
-    return got >= 0 ? got : -errno;
-}
-
-bool needsTheRing(ssize_t result) {
-    return result == -EAGAIN || result == -EOPNOTSUPP || result == -ENOSYS;
-}
-
 }  // namespace
 
 base::FileDescriptor FetchedFile::releaseDescriptor() {
@@ -68,8 +33,11 @@ base::FileDescriptor FetchedFile::releaseDescriptor() {
     return std::move(file_);
 }
 
-void FetchedFile::start(const std::string& path, char* firstPage) {
+void FetchedFile::start(const std::string& path, const SharedDirectory& directory,
+                        char* firstPage) {
     path_.assign(path);
+    nameAt_ = directory ? path.rfind('/') + 1 : 0;
+    directory_.reset();
     file_.close();
     step_ = Step::Ended;
     throughRing_ = false;
@@ -77,7 +45,6 @@ void FetchedFile::start(const std::string& path, char* firstPage) {
     data_ = firstPage;
     size_ = 0;
     haveLast128_ = false;
-    othersAfter = 0;
 }
 
 std::unique_ptr<TagPrefetch> TagPrefetch::create() {
@@ -94,7 +61,7 @@ TagPrefetch::~TagPrefetch() {
     draining_ = true;  // no operation is started from here on
     try {
         while (inFlight_ > 0 && ring_) {
-            submit(true);
+            submit(UringRing::Wait::ForOne);
             takeCompletions();
         }
     } catch (...) {
@@ -102,27 +69,30 @@ TagPrefetch::~TagPrefetch() {
     }
 }
 
-void TagPrefetch::add(const std::string& path, int directoryFd) {
+void TagPrefetch::add(const std::string& path, const SharedDirectory& directory) {
     FetchedFile& file = slots_[(head_ + count_) % kFilesAhead];
     ++count_;
     if (!ring_ || !openingAhead_) {  // every file is read in its turn from now on
-        file.start(path, nullptr);
+        file.start(path, nullptr, nullptr);
         return;
     }
-    file.start(path, firstPages_.get() + indexOf(file) * kPageSize);
-    const int fd = cachedOpens_ ? openCached(directoryFd, path) : -EAGAIN;
+    file.start(path, directory, firstPages_.get() + indexOf(file) * kPageSize);
+    file.directory_ = directory;
+    const int fd = cachedOpens_ ? openCached(atOf(directory), file.name()) : -EAGAIN;
     if (fd >= 0) {
-        opened(file, fd, true);
+        opened(file, fd, Pages::ProbablyCached);
     } else if (fd == -EAGAIN) {
-        queueOpen(file, cachedOpens_);
+        queueOpen(file, cachedOpens_ ? UringRing::OpenStart::InWorker
+                                     : UringRing::OpenStart::InlineFirst);
     } else if (fd == -ENOSYS || fd == -EINVAL) {
         // A kernel without openat2 or RESOLVE_CACHED: the ring tries each open inline first.
         cachedOpens_ = false;
-        queueOpen(file, false);
+        queueOpen(file, UringRing::OpenStart::InlineFirst);
     } else {
         openFailed(fd);
     }
-    if (ring_ && ring_->queued() > 0) submit(false);
+    if (file.step_ != FetchedFile::Step::Opening) file.directory_.reset();
+    if (ring_ && ring_->queued() > 0) submit(UringRing::Wait::No);
 }
 
 // A file that cannot be opened ahead is opened again in its turn, which meets the failure again.
@@ -132,40 +102,39 @@ void TagPrefetch::openFailed(int error) {
     if (error == -EMFILE || error == -ENFILE) openingAhead_ = false;
 }
 
-void TagPrefetch::opened(FetchedFile& file, int fd, bool now) {
+void TagPrefetch::opened(FetchedFile& file, int fd, Pages pages) {
     file.file_ = base::FileDescriptor(fd);
     // Only the tag is read: keep the kernel from reading ahead into the audio. Advised before
     // the first read, since a read that misses the cache starts the read-ahead.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    readFirstPage(file, now);
+    readFirstPage(file, pages);
 }
 
-void TagPrefetch::readFirstPage(FetchedFile& file, bool now) {
-    if (now) {
+void TagPrefetch::readFirstPage(FetchedFile& file, Pages pages) {
+    if (pages == Pages::ProbablyCached) {
         const ssize_t got = readCached(file.file_.get(), file.data_, kPageSize, -1);
-        if (got >= 0) return firstPageArrived(file, static_cast<std::size_t>(got), true);
+        if (got >= 0) return firstPageArrived(file, static_cast<std::size_t>(got), pages);
         // A failed read is the reader's to meet, in its turn.
         if (!needsTheRing(got)) return;
     }
     queueRead(file, FetchedFile::Step::ReadingFirst, file.data_, kPageSize, UringRing::kFileOffset);
 }
 
-void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, bool now) {
+void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pages) {
     file.size_ = got;
     file.step_ = FetchedFile::Step::Ended;
-    if (got < kHeaderLength) return;  // no tag; a pipe's reader reads on itself
-    if (std::memcmp(file.data_, "ID3", 3) == 0) {
+    if (got == 0) return;  // an empty file; a pipe's reader reads on itself
+    if (const std::optional<std::uint64_t> extent = id3::tagExtent(file.bytes())) {
         // A cached file's reader reads on from the file itself, which passes over what a
         // values-only read does not need. A file that waits for the disk gets its whole tag
         // fetched while other files wait too. A first read that did not fill the page met the
         // end of the file.
-        const std::size_t tagEnd =
-            kHeaderLength +
-            std::min<std::size_t>(id3::_getSyncSafeInt({file.data_ + kSizeAt, 4}), kMaxTagAhead);
-        if (!now && tagEnd > got && got == kPageSize) readRestOfTag(file, tagEnd);
+        const std::size_t tagEnd = std::min<std::uint64_t>(*extent, kMaxTagAhead);
+        if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == kPageSize)
+            readRestOfTag(file, tagEnd);
         return;
     }
-    readLast128(file, now);
+    readLast128(file, pages);
 }
 
 void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
@@ -179,18 +148,32 @@ void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
               UringRing::kFileOffset);
 }
 
-// ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself.
-void TagPrefetch::readLast128(FetchedFile& file, bool now) {
+// ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself. The
+// file's size comes through the ring too where the file waited for it: on a network share,
+// asking for it is a round trip of its own.
+void TagPrefetch::readLast128(FetchedFile& file, Pages pages) {
+    if (pages == Pages::ProbablyOnDisk && ring_ && ring_->offersStatx()) return queueStatx(file);
     struct stat info;
-    if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 128)
+    if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    readLast128Of(file, static_cast<std::uint64_t>(info.st_size), pages);
+}
+
+void TagPrefetch::sized(FetchedFile& file, int result) {
+    if (result < 0 ||
+        (file.statx_.stx_mask & (STATX_TYPE | STATX_SIZE)) != (STATX_TYPE | STATX_SIZE) ||
+        !S_ISREG(file.statx_.stx_mode))
         return;
-    const auto fileSize = static_cast<std::size_t>(info.st_size);
+    readLast128Of(file, file.statx_.stx_size, Pages::ProbablyOnDisk);
+}
+
+void TagPrefetch::readLast128Of(FetchedFile& file, std::uint64_t fileSize, Pages pages) {
+    if (fileSize < 128) return;
     if (fileSize <= file.size_) {
         std::memcpy(file.last128_.data(), file.data_ + fileSize - 128, 128);
         file.haveLast128_ = true;
         return;
     }
-    if (now) {
+    if (pages == Pages::ProbablyCached) {
         const ssize_t got = readCached(file.file_.get(), file.last128_.data(), 128,
                                        static_cast<off_t>(fileSize - 128));
         file.haveLast128_ = got == 128;
@@ -204,16 +187,21 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
     file.step_ = FetchedFile::Step::Ended;
     switch (step) {
         case FetchedFile::Step::Opening:
+            file.directory_.reset();
             if (result >= 0)
-                opened(file, result, false);
+                opened(file, result, Pages::ProbablyOnDisk);
             else
                 openFailed(result);
             break;
         case FetchedFile::Step::ReadingFirst:
-            if (result >= 0) firstPageArrived(file, static_cast<std::size_t>(result), false);
+            if (result >= 0)
+                firstPageArrived(file, static_cast<std::size_t>(result), Pages::ProbablyOnDisk);
             break;
         case FetchedFile::Step::ReadingRest:
             if (result > 0) file.size_ += static_cast<std::size_t>(result);
+            break;
+        case FetchedFile::Step::Sizing:
+            sized(file, result);
             break;
         case FetchedFile::Step::ReadingLast128:
             file.haveLast128_ = result == 128;
@@ -232,13 +220,25 @@ bool TagPrefetch::canQueue(FetchedFile& file) {
     return false;
 }
 
-void TagPrefetch::queueOpen(FetchedFile& file, bool inWorker) {
+void TagPrefetch::queueOpen(FetchedFile& file, UringRing::OpenStart start) {
     if (!canQueue(file)) return;
     file.step_ = FetchedFile::Step::Opening;
     file.throughRing_ = true;
     ++inFlight_;
     try {
-        ring_->queueOpen(file.path_.c_str(), inWorker, indexOf(file));
+        ring_->queueOpen(atOf(file.directory_), file.name(), start, indexOf(file));
+    } catch (const RingError&) {
+        giveUpRing();
+    }
+}
+
+void TagPrefetch::queueStatx(FetchedFile& file) {
+    if (!canQueue(file)) return;
+    file.step_ = FetchedFile::Step::Sizing;
+    file.throughRing_ = true;
+    ++inFlight_;
+    try {
+        ring_->queueStatx(file.file_.get(), &file.statx_, indexOf(file));
     } catch (const RingError&) {
         giveUpRing();
     }
@@ -270,10 +270,10 @@ void TagPrefetch::takeCompletions() {
             if (!ring_) return;  // given up: the files left are read in their turn
         }
     }
-    if (ring_ && ring_->queued() > 0) submit(false);
+    if (ring_ && ring_->queued() > 0) submit(UringRing::Wait::No);
 }
 
-void TagPrefetch::submit(bool wait) {
+void TagPrefetch::submit(UringRing::Wait wait) {
     try {
         ring_->submit(wait);
         submitted_ = true;
@@ -305,7 +305,7 @@ bool TagPrefetch::frontReady() {
 FetchedFile& TagPrefetch::front() {
     FetchedFile& file = slots_[head_];
     while (file.step_ != FetchedFile::Step::Ended && ring_ && inFlight_ > 0) {
-        submit(true);
+        submit(UringRing::Wait::ForOne);
         takeCompletions();
     }
     return file;
@@ -318,6 +318,7 @@ void TagPrefetch::pop() {
         if (file.throughRing_) ++filesThroughRing_;
     }
     file.file_.close();
+    file.directory_.reset();
     if (file.tagBuffer_) {
         tagBytesAhead_ -= file.tagBufferSize_;
         file.tagBuffer_.reset();

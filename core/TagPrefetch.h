@@ -6,6 +6,8 @@
 // then from the open file.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "DirectoryListing.h"
 #include "FileDescriptor.h"
+#include "UringRing.h"
 
 namespace tunewright {
-
-class UringRing;
 
 // One selected file, fetched ahead: its first bytes (the first page, or the whole tag of a file
 // that waited for the disk), its last 128 bytes where they hold the ID3v1 tag, and the file,
@@ -38,17 +40,17 @@ class FetchedFile {
     // Hands over the open file.
     base::FileDescriptor releaseDescriptor();
 
-    // For the caller: files visited after this one and before the next one added, which are not
-    // fetched.
-    std::uint64_t othersAfter = 0;
-
   private:
     friend class TagPrefetch;
-    enum class Step { Opening, ReadingFirst, ReadingRest, ReadingLast128, Ended };
+    enum class Step { Opening, ReadingFirst, ReadingRest, Sizing, ReadingLast128, Ended };
 
-    void start(const std::string& path, char* firstPage);
+    void start(const std::string& path, const SharedDirectory& directory, char* firstPage);
+    // The name to open relative to directory_: the path's last component, or the whole path.
+    const char* name() const { return path_.c_str() + nameAt_; }
 
     std::string path_;
+    std::size_t nameAt_ = 0;
+    SharedDirectory directory_;  // held while the file is being opened
     base::FileDescriptor file_;
     Step step_ = Step::Ended;
     bool throughRing_ = false;  // waited for io_uring
@@ -59,6 +61,7 @@ class FetchedFile {
     std::size_t tagBufferSize_ = 0;
     std::array<char, 128> last128_;
     bool haveLast128_ = false;
+    struct statx statx_;  // where the file's type and size arrive from the ring
 };
 
 class TagPrefetch {
@@ -75,10 +78,10 @@ class TagPrefetch {
     bool empty() const { return count_ == 0; }
     bool full() const { return count_ == kFilesAhead; }
 
-    // Starts fetching the next file; not when full(). `directoryFd`: the directory the walk is
-    // listing it from, open during the call, or AT_FDCWD; the file's name is the path's last
-    // component.
-    void add(const std::string& path, int directoryFd);
+    // Starts fetching the next file; not when full(). `directory`: the directory the walk
+    // listed it from, kept while the file is opened relative to it (its name is the path's last
+    // component); null: the file is opened by its path.
+    void add(const std::string& path, const SharedDirectory& directory);
     // The newest file added.
     FetchedFile& back() { return slots_[(head_ + count_ - 1) % kFilesAhead]; }
     // Whether the oldest file's fetch has ended; takes what the kernel has finished, without
@@ -89,31 +92,40 @@ class TagPrefetch {
     // Done with the oldest file: its descriptor, unless released, is closed.
     void pop();
 
+    // Opens no more files ahead: every file added from now on is read in its turn.
+    void stopOpeningAhead() { openingAhead_ = false; }
+
     // Files handed over with their bytes fetched ahead so far, and of these the ones that had
     // to wait for io_uring.
     std::uint64_t filesFetched() const { return filesFetched_; }
     std::uint64_t filesThroughRing() const { return filesThroughRing_; }
 
   private:
+    // How the next read of a file is tried: its pages are probably cached (the file opened from
+    // the caches), so a non-blocking read comes first; or they are not, and the ring reads.
+    enum class Pages { ProbablyCached, ProbablyOnDisk };
+
     explicit TagPrefetch(std::unique_ptr<UringRing> ring);
 
-    // The steps of one file's fetch. `now`: the pages are probably cached, so try a
-    // non-blocking read before handing the read to the ring.
-    void opened(FetchedFile& file, int fd, bool now);
+    // The steps of one file's fetch.
+    void opened(FetchedFile& file, int fd, Pages pages);
     void openFailed(int error);
-    void readFirstPage(FetchedFile& file, bool now);
-    void firstPageArrived(FetchedFile& file, std::size_t got, bool now);
+    void readFirstPage(FetchedFile& file, Pages pages);
+    void firstPageArrived(FetchedFile& file, std::size_t got, Pages pages);
     void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
-    void readLast128(FetchedFile& file, bool now);
+    void readLast128(FetchedFile& file, Pages pages);
+    void sized(FetchedFile& file, int result);
+    void readLast128Of(FetchedFile& file, std::uint64_t fileSize, Pages pages);
     void ended(FetchedFile& file, FetchedFile::Step step, int result);
 
     bool canQueue(FetchedFile& file);
-    void queueOpen(FetchedFile& file, bool inWorker);
+    void queueOpen(FetchedFile& file, UringRing::OpenStart start);
+    void queueStatx(FetchedFile& file);
     void queueRead(FetchedFile& file, FetchedFile::Step step, char* buffer, std::size_t length,
                    std::uint64_t offset);
     std::size_t indexOf(const FetchedFile& file) const { return &file - slots_.data(); }
     void takeCompletions();
-    void submit(bool wait);
+    void submit(UringRing::Wait wait);
     void giveUpRing();
 
     std::unique_ptr<UringRing> ring_;

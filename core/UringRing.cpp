@@ -2,18 +2,20 @@
 
 #include <fcntl.h>
 #include <liburing.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 namespace tunewright {
 namespace {
 
-bool offersOpenAndRead(io_uring& ring) {
+bool offers(io_uring& ring, std::initializer_list<int> operations) {
     io_uring_probe* probe = io_uring_get_probe_ring(&ring);
     if (!probe) return false;
-    const bool offered = io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
-                         io_uring_opcode_supported(probe, IORING_OP_READ);
+    bool offered = true;
+    for (int operation : operations) offered &= io_uring_opcode_supported(probe, operation) != 0;
     io_uring_free_probe(probe);
     return offered;
 }
@@ -26,14 +28,21 @@ std::unique_ptr<UringRing> UringRing::open(unsigned entries) {
     if (io_uring_queue_init_params(entries, ring.get(), &params) < 0) return nullptr;
     // Reads at the file's own offset (kFileOffset) came with the same kernel as the two
     // operations; without them the ring is of no use.
-    if ((params.features & IORING_FEAT_RW_CUR_POS) == 0 || !offersOpenAndRead(*ring)) {
+    if ((params.features & IORING_FEAT_RW_CUR_POS) == 0 ||
+        !offers(*ring, {IORING_OP_OPENAT, IORING_OP_READ})) {
         io_uring_queue_exit(ring.get());
         return nullptr;
     }
-    return std::unique_ptr<UringRing>(new UringRing(std::move(ring)));
+    // The kernel's default of 4 workers a CPU would cap the opens in flight below the entries;
+    // a kernel without the call keeps its default.
+    unsigned workers[2] = {entries, entries};  // bounded (files), unbounded (pipes, sockets)
+    (void)io_uring_register_iowq_max_workers(ring.get(), workers);
+    const bool statx = offers(*ring, {IORING_OP_STATX});
+    return std::unique_ptr<UringRing>(new UringRing(std::move(ring), statx));
 }
 
-UringRing::UringRing(std::unique_ptr<io_uring> ring) : ring_(std::move(ring)) {}
+UringRing::UringRing(std::unique_ptr<io_uring> ring, bool offersStatx)
+    : ring_(std::move(ring)), offersStatx_(offersStatx) {}
 
 UringRing::~UringRing() {
     io_uring_queue_exit(ring_.get());
@@ -42,17 +51,23 @@ UringRing::~UringRing() {
 io_uring_sqe* UringRing::nextEntry() {
     io_uring_sqe* sqe = io_uring_get_sqe(ring_.get());
     if (!sqe) {
-        submit(false);
+        submit(Wait::No);
         sqe = io_uring_get_sqe(ring_.get());
         if (!sqe) throw RingError("io_uring: no room in the submission queue");
     }
     return sqe;
 }
 
-void UringRing::queueOpen(const char* path, bool inWorker, std::uint64_t tag) {
+void UringRing::queueOpen(int directoryFd, const char* name, OpenStart start, std::uint64_t tag) {
     io_uring_sqe* sqe = nextEntry();
-    io_uring_prep_openat(sqe, AT_FDCWD, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-    if (inWorker) sqe->flags |= IOSQE_ASYNC;
+    io_uring_prep_openat(sqe, directoryFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (start == OpenStart::InWorker) sqe->flags |= IOSQE_ASYNC;
+    io_uring_sqe_set_data64(sqe, tag);
+}
+
+void UringRing::queueStatx(int fd, struct statx* out, std::uint64_t tag) {
+    io_uring_sqe* sqe = nextEntry();
+    io_uring_prep_statx(sqe, fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, out);
     io_uring_sqe_set_data64(sqe, tag);
 }
 
@@ -63,10 +78,10 @@ void UringRing::queueRead(int fd, char* buffer, unsigned length, std::uint64_t o
     io_uring_sqe_set_data64(sqe, tag);
 }
 
-void UringRing::submit(bool wait) {
+void UringRing::submit(Wait wait) {
     for (;;) {
-        const int result =
-            wait ? io_uring_submit_and_wait(ring_.get(), 1) : io_uring_submit(ring_.get());
+        const int result = wait == Wait::ForOne ? io_uring_submit_and_wait(ring_.get(), 1)
+                                                : io_uring_submit(ring_.get());
         // EAGAIN, EBUSY: the kernel is short of room for completions; the caller reaps and
         // comes back.
         if (result >= 0 || result == -EAGAIN || result == -EBUSY) return;

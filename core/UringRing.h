@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 struct io_uring;
+struct statx;
 struct io_uring_sqe;
 
 namespace tunewright {
@@ -24,41 +25,52 @@ class UringRing {
     // The offset of a read that reads from the file's own offset and moves it on, as read(2).
     static constexpr std::uint64_t kFileOffset = ~std::uint64_t{0};
 
+    // How an open starts: tried inline first, which is quick where the lookup finds the name
+    // cached; or handed to the kernel's workers at once, for a lookup known to need the disk.
+    enum class OpenStart { InlineFirst, InWorker };
+    // Whether submit() also waits until at least one operation has ended.
+    enum class Wait { No, ForOne };
+
     struct Completion {
         std::uint64_t tag;  // as queued
         int result;         // what the system call would return: a count, a descriptor, -errno
     };
 
-    // A ring with room for `entries` operations in flight, or null where the kernel offers no
-    // usable io_uring: too old, turned off (kernel.io_uring_disabled), refused by a seccomp
-    // filter, or lacking one of the two operations.
+    // A ring with room for `entries` operations in flight, as many of which may wait in the
+    // kernel's workers at once (an open or a read on a network share does), or null where the
+    // kernel offers no usable io_uring: too old, turned off (kernel.io_uring_disabled), refused
+    // by a seccomp filter, or lacking one of the two operations.
     static std::unique_ptr<UringRing> open(unsigned entries);
     ~UringRing();
     UringRing(const UringRing&) = delete;
     UringRing& operator=(const UringRing&) = delete;
 
-    // Queues an open of `path` (a relative path from the working directory) for reading, with
-    // the flags FileSource opens with. `inWorker`: hand it to the kernel's workers at once, for
-    // a lookup known to need the disk, instead of trying it inline first. `path` must stay
-    // valid until the open has ended.
-    void queueOpen(const char* path, bool inWorker, std::uint64_t tag);
+    // Queues an open of `name`, relative to the open directory `directoryFd` (or AT_FDCWD), for
+    // reading, with the flags FileSource opens with. `name` and the directory must stay valid
+    // until the open has ended.
+    void queueOpen(int directoryFd, const char* name, OpenStart start, std::uint64_t tag);
+    // Whether the kernel offers statx through the ring (queueStatx).
+    bool offersStatx() const { return offersStatx_; }
+    // Queues a statx of the open file `fd` (its type and size) into `out`, which must stay
+    // valid until it has ended.
+    void queueStatx(int fd, struct statx* out, std::uint64_t tag);
     // Queues a read of up to `length` bytes into `buffer`, which must stay valid until the read
     // has ended; at `offset`, or at the file's own offset (kFileOffset).
     void queueRead(int fd, char* buffer, unsigned length, std::uint64_t offset, std::uint64_t tag);
 
-    // Hands the queued operations to the kernel; with `wait`, also waits until at least one
-    // operation has ended. Throws RingError.
-    void submit(bool wait);
+    // Hands the queued operations to the kernel, and waits as asked. Throws RingError.
+    void submit(Wait wait);
     // Takes up to `max` ended operations, without waiting; returns how many.
     std::size_t reap(Completion* out, std::size_t max);
     // Operations queued and not yet submitted.
     unsigned queued() const;
 
   private:
-    explicit UringRing(std::unique_ptr<io_uring> ring);
+    UringRing(std::unique_ptr<io_uring> ring, bool offersStatx);
     io_uring_sqe* nextEntry();
 
     std::unique_ptr<io_uring> ring_;
+    bool offersStatx_;
 };
 
 }  // namespace tunewright

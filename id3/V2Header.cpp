@@ -12,8 +12,17 @@ constexpr int kUnsynchronisation = 0x80;
 constexpr int kCompressionOrExtendedHeader = 0x40;  // version 2: compression; 3, 4: ext. header
 constexpr int kExperimental = 0x20;
 constexpr int kFooter = 0x10;
+// The header, and the footer that repeats it at the tag's end, are ten bytes each.
+constexpr std::uint64_t kHeaderLength = 10;
 
 }  // namespace
+
+std::optional<std::uint64_t> tagExtent(std::string_view firstTen) {
+    if (firstTen.size() < kHeaderLength || !firstTen.starts_with("ID3")) return std::nullopt;
+    const Header header = _makeHeader(firstTen);
+    const bool footer = header.majorVersion == 4 && (header.flags & kFooter);
+    return kHeaderLength + header.size + (footer ? kHeaderLength : 0);
+}
 
 Header _makeHeader(std::string_view tenBytes) {
     Header header;

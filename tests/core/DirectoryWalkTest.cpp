@@ -8,13 +8,17 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "DirectoryWalk.h"
+#include "DirectoryWalkAhead.h"
+#include "EveryKindOfFile.h"
 #include "TempDir.h"
+#include "WalkRoots.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +42,7 @@ void PrintTo(const Unreadable& u, std::ostream* out) {
 
 class RecordingVisitor : public FileVisitor {
   public:
-    void fileVisited(const std::string& path) override {
+    void fileListed(const std::string& path, const SharedDirectory& /*directory*/) override {
         paths.push_back(path);
         if (onVisit) onVisit(path);
     }
@@ -50,11 +54,28 @@ class RecordingVisitor : public FileVisitor {
     std::function<void(const std::string&)> onVisit;
 };
 
-Paths walkOf(std::string_view root) {
-    RecordingVisitor visitor;
-    DirectoryWalk().walk(root, visitor);
-    return visitor.paths;
+// The walk one directory at a time, and the walk with directories listed ahead, in a window
+// small enough that the trees here fill it.
+std::unique_ptr<TreeWalk> newWalk(FolderReads reads,
+                                  DirectoryWalkAhead::Window window = {3, 4, true}) {
+    if (reads == FolderReads::OneAtATime) return std::make_unique<DirectoryWalk>();
+    return std::make_unique<DirectoryWalkAhead>(window);
 }
+
+class EitherWalk : public testing::TestWithParam<FolderReads> {
+  protected:
+    Paths walkOf(std::string_view root) {
+        RecordingVisitor visitor;
+        newWalk(GetParam())->walk(root, visitor);
+        return visitor.paths;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(DirectoryWalk, EitherWalk,
+                         testing::Values(FolderReads::OneAtATime, FolderReads::Ahead),
+                         [](const auto& info) {
+                             return info.param == FolderReads::Ahead ? "Ahead" : "OneAtATime";
+                         });
 
 // The walk order written out recursively, on the listing order std::filesystem sees.
 void referenceWalk(const std::string& directory, Paths& out) {
@@ -87,7 +108,7 @@ TEST(AppendPathComponent, AddsOneSeparatorOnlyWhereNeeded) {
     }
 }
 
-TEST(DirectoryWalk, VisitsFilesBeforeSubdirectoriesDepthFirst) {
+TEST_P(EitherWalk, VisitsFilesBeforeSubdirectoriesDepthFirst) {
     TempDir tree;
     tree.file("a/b/deep.mp3");
     tree.file("a/b/c/deeper.mp3");
@@ -110,7 +131,7 @@ TEST(DirectoryWalk, VisitsFilesBeforeSubdirectoriesDepthFirst) {
               (Paths{tree.path("a/last.mp3"), tree.path("a/second.txt"), tree.path("a/top.mp3")}));
 }
 
-TEST(DirectoryWalk, KeepsTheRootAsGiven) {
+TEST_P(EitherWalk, KeepsTheRootAsGiven) {
     TempDir tree;
     tree.file("music/sub/song.mp3");
     EXPECT_EQ(walkOf(tree.path("music/")), Paths{tree.path("music/sub/song.mp3")});
@@ -121,7 +142,7 @@ TEST(DirectoryWalk, KeepsTheRootAsGiven) {
     EXPECT_EQ(walkOf(relative), Paths{relative + "/sub/song.mp3"});
 }
 
-TEST(DirectoryWalk, RootsThatNameNoDirectoryContributeNothingAndAreReported) {
+TEST_P(EitherWalk, RootsThatNameNoDirectoryContributeNothingAndAreReported) {
     TempDir tree;
     tree.file("song.mp3");
     tree.link("dangling", "missing");
@@ -139,13 +160,13 @@ TEST(DirectoryWalk, RootsThatNameNoDirectoryContributeNothingAndAreReported) {
     };
     for (const auto& c : cases) {
         RecordingVisitor visitor;
-        EXPECT_FALSE(DirectoryWalk().walk(c.root, visitor)) << c.root;
+        EXPECT_FALSE(newWalk(GetParam())->walk(c.root, visitor)) << c.root;
         EXPECT_EQ(visitor.paths, Paths{}) << c.root;
         EXPECT_EQ(visitor.unreadable, c.reported) << c.root;
     }
 }
 
-TEST(DirectoryWalk, EntersNoLinkToADirectoryInsideTheTree) {
+TEST_P(EitherWalk, EntersNoLinkToADirectoryInsideTheTree) {
     TempDir tree;
     tree.file("music/a.mp3");
     tree.file("elsewhere/b.mp3");
@@ -161,11 +182,52 @@ TEST(DirectoryWalk, EntersNoLinkToADirectoryInsideTheTree) {
                             tree.path("music/linked.mp3"), tree.path("music/self")}));
 }
 
-TEST(DirectoryWalk, WalksARootThatIsALinkToADirectory) {
+TEST_P(EitherWalk, WalksARootThatIsALinkToADirectory) {
     TempDir tree;
     tree.file("elsewhere/b.mp3");
     tree.link("entry", tree.path("elsewhere"));
     EXPECT_EQ(walkOf(tree.path("entry")), Paths{tree.path("entry/b.mp3")});
+}
+
+// Records what a walk passes on, and whether each file opens relative to the directory it came
+// with as it opens by its path.
+class DetailedVisitor : public FileVisitor {
+  public:
+    void fileListed(const std::string& path, const SharedDirectory& directory) override {
+        struct stat byPath, relative;
+        const bool pathFound = lstat(path.c_str(), &byPath) == 0;
+        const bool relativeFound =
+            directory && fstatat(directory->get(), path.substr(path.rfind('/') + 1).c_str(),
+                                 &relative, AT_SYMLINK_NOFOLLOW) == 0;
+        log << path << (pathFound == relativeFound ? "" : " (not the same relative)") << "\n";
+    }
+    void directoryUnreadable(const std::string& path, int error) override {
+        log << "unreadable " << path << " " << error << "\n";
+    }
+    std::ostringstream log;
+};
+
+TEST(DirectoryWalkAhead, PassesOnWhatTheWalkOneAtATimePassesOn) {
+    TempDir tree;
+    test::makeEveryKindOfFile(tree, "music");
+    const std::vector<std::string> roots = {tree.path("music"), tree.path("missing"),
+                                            tree.path("music/folders/"), "",
+                                            tree.path("music/v23.mp3")};
+    const auto walkAll = [&](TreeWalk& walk) {
+        DetailedVisitor visitor;
+        for (const std::string& root : roots) visitor.log << walk.walk(root, visitor) << "\n";
+        return visitor.log.str();
+    };
+    DirectoryWalk oneAtATime;
+    const std::string expected = walkAll(oneAtATime);
+    ASSERT_GT(std::count(expected.begin(), expected.end(), '\n'), 800) << expected;
+    for (const DirectoryWalkAhead::Window window :
+         {DirectoryWalkAhead::Window{1, 1, true}, DirectoryWalkAhead::Window{2, 3, true},
+          DirectoryWalkAhead::Window{8, 5, true}, DirectoryWalkAhead::kWindow,
+          DirectoryWalkAhead::Window{32, 64, true}}) {
+        DirectoryWalkAhead ahead(window);
+        EXPECT_EQ(walkAll(ahead), expected) << window.threads << " " << window.listings;
+    }
 }
 
 TEST(DirectoryWalk, SurvivesEntriesThatVanishDuringTheWalk) {
@@ -185,7 +247,7 @@ TEST(DirectoryWalk, SurvivesEntriesThatVanishDuringTheWalk) {
     EXPECT_EQ(visitor.unreadable, (Unreadables{{tree.path("music/sub"), ENOENT}}));
 }
 
-TEST(DirectoryWalk, ReportsASubfolderWithoutReadPermission) {
+TEST_P(EitherWalk, ReportsASubfolderWithoutReadPermission) {
     TempDir tree;
     tree.file("music/a.mp3");
     tree.file("music/locked/b.mp3");
@@ -195,7 +257,7 @@ TEST(DirectoryWalk, ReportsASubfolderWithoutReadPermission) {
     const test::ChildOutcome outcome = test::inChild([&] {
         test::dropPermissionOverrides();
         RecordingVisitor visitor;
-        DirectoryWalk().walk(tree.path("music"), visitor);
+        newWalk(GetParam())->walk(tree.path("music"), visitor);
         std::sort(visitor.paths.begin(), visitor.paths.end());
         std::ostringstream report;
         for (const std::string& path : visitor.paths) report << path << "\n";
@@ -207,7 +269,7 @@ TEST(DirectoryWalk, ReportsASubfolderWithoutReadPermission) {
                                   "\n" + tree.path("music/locked") + " (Permission denied)");
 }
 
-TEST(DirectoryWalk, WalksDeepTrees) {
+TEST_P(EitherWalk, WalksDeepTrees) {
     // Built with relative calls so no path ever gets long on the way down.
     TempDir tree;
     const int depth = 1500;
@@ -225,7 +287,7 @@ TEST(DirectoryWalk, WalksDeepTrees) {
     EXPECT_EQ(walkOf(tree.root()), Paths{expected + "/bottom.mp3"});
 }
 
-TEST(DirectoryWalk, ListsEveryFolderWhenShortOfDescriptors) {
+TEST_P(EitherWalk, ListsEveryFolderWhenShortOfDescriptors) {
     // The walk holds the folders above the one it lists open; a process with no descriptors to
     // spare must still list every folder.
     TempDir tree;
@@ -242,7 +304,7 @@ TEST(DirectoryWalk, ListsEveryFolderWhenShortOfDescriptors) {
             std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
         test::limitDescriptors(static_cast<unsigned>(open) + 2);
         RecordingVisitor visitor;
-        DirectoryWalk().walk(tree.path("music"), visitor);
+        newWalk(GetParam())->walk(tree.path("music"), visitor);
         std::ostringstream report;
         for (const std::string& path : visitor.paths) report << path << "\n";
         for (const Unreadable& u : visitor.unreadable) PrintTo(u, &report);
@@ -253,7 +315,7 @@ TEST(DirectoryWalk, ListsEveryFolderWhenShortOfDescriptors) {
     EXPECT_EQ(outcome.report, expected);
 }
 
-TEST(DirectoryWalk, PassesNamesThatAreNotUtf8ByteForByte) {
+TEST_P(EitherWalk, PassesNamesThatAreNotUtf8ByteForByte) {
     TempDir tree;
     tree.file("music/caf\xe9.mp3");
     tree.file("music/\xff\xfe/x.mp3");

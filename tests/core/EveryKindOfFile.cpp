@@ -1,6 +1,7 @@
 #include "EveryKindOfFile.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,9 +98,32 @@ void library(const TempDir& tree, const std::string& at) {
 
 }  // namespace
 
+// Folders as a music library nests them, more than are listed ahead at once, with empty ones, a
+// link to a folder, and a chain deeper than the folders held open at once.
+void folders(const TempDir& tree, const std::string& at) {
+    const std::string queen = tag(3, 0, frame3("TPE1", text(0, "Queen"))) + someAudio();
+    for (int artist = 0; artist < 30; ++artist) {
+        const std::string artistFolder = at + "/artist " + std::to_string(artist);
+        for (int album = 0; album < 3; ++album) {
+            const std::string albumFolder = artistFolder + "/album " + std::to_string(album);
+            tree.file(albumFolder + "/1.mp3", queen);
+            tree.file(albumFolder + "/2.mp3", someAudio());
+            if (album == 1) tree.file(albumFolder + "/cover.jpg", "");
+        }
+        if (artist % 10 == 0) tree.directory(artistFolder + "/empty");
+    }
+    tree.link(at + "/artist 3/elsewhere", "../artist 4");
+    std::string deep = at + "/deep";
+    for (int level = 0; level < 40; ++level) {
+        deep.append("/").append(std::to_string(level));
+        if (level % 8 == 0) tree.file(deep + "/song.mp3", queen);
+    }
+}
+
 void makeEveryKindOfFile(const TempDir& tree, const std::string& folder) {
     library(tree, folder);
     library(tree, folder + "/again/deeper");
+    folders(tree, folder + "/folders");
     // More selected files in one folder than are fetched ahead, between files that are not.
     for (int i = 0; i < 300; ++i) {
         const std::string name = folder + "/many/" + std::to_string(i);
@@ -113,15 +137,20 @@ void makeEveryKindOfFile(const TempDir& tree, const std::string& folder) {
 }
 
 void dropCachedPages(const TempDir& tree, const std::string& folder) {
-    for (const auto& entry : fs::recursive_directory_iterator(tree.path(folder))) {
-        std::error_code error;
-        if (entry.is_symlink(error) || !entry.is_regular_file(error)) continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        ::fdatasync(fd);
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        ::close(fd);
-    }
+    // At most a few directories open at once: the process may be short of descriptors.
+    constexpr int kOpenDirectories = 4;
+    ::nftw(
+        tree.path(folder).c_str(),
+        [](const char* path, const struct stat* info, int kind, FTW*) {
+            if (kind != FTW_F || !S_ISREG(info->st_mode)) return 0;
+            const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return 0;
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+            return 0;
+        },
+        kOpenDirectories, FTW_PHYS);
 }
 
 }  // namespace tunewright::test

@@ -14,8 +14,8 @@ namespace tunewright::test {
 // malformed tags, tags past the reader's limits; files too short for a header; untagged audio;
 // links to good files, to nothing, to themselves, to a directory, to devices and to a file that
 // opens but cannot be read; a hard link; a pipe; a file without read permission; a path holding
-// a line break; files that are not selected; and a folder of more files than are fetched ahead
-// at once.
+// a line break; files that are not selected; a folder of more files than are fetched ahead at
+// once; and folders nested as in a music library, more than are listed ahead at once.
 void makeEveryKindOfFile(const TempDir& tree, const std::string& folder);
 
 // Drops the page-cache pages of the regular files in `folder` (relative to the tree), where the

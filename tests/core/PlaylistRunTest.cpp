@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PlaylistRun.h"
+#include "SearchSettings.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -89,20 +90,106 @@ TEST(PlaylistRun, RelativeEntriesGiveRelativePaths) {
     EXPECT_EQ(readFile(tree.path("out.m3u")), relative + "/live.mp3s/cover.jpg\n");
 }
 
-TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelectedAndItExisted) {
+TEST(PlaylistRun, ListsThePlaylistItselfOnlyWhenItsPathIsSelected) {
     TempDir tree;
     tree.file("music/a.mp3");
     run({tree.path("music")}, tree.path("music/list.m3u"));
     EXPECT_EQ(readFile(tree.path("music/list.m3u")), tree.path("music/a.mp3") + "\n");
 
     // A folder name holding ".mp3" selects the playlist's path. The new playlist takes its place
-    // only at the end, so the first run does not meet it; the next one meets the old one.
+    // only at the end, yet the first run lists it as if it existed from the start, after its
+    // folder's other files; the next one meets the old one, just as it would any playlist.
     const std::string selected = tree.path("music/live.mp3s/list.m3u");
-    tree.directory("music/live.mp3s");
+    tree.file("music/live.mp3s/b.mp3");
     run({tree.path("music")}, selected);
-    EXPECT_EQ(readFile(selected), tree.path("music/a.mp3") + "\n");
+    const std::string firstRun = readFile(selected);
+    EXPECT_EQ(firstRun,
+              linesOf({tree.path("music/a.mp3"), tree.path("music/live.mp3s/b.mp3"), selected}));
     run({tree.path("music")}, selected);
-    EXPECT_EQ(readFile(selected), linesOf({tree.path("music/a.mp3"), selected}));
+    const std::string secondRun = readFile(selected);
+    // The old playlist comes wherever the listing puts it among its folder's files.
+    if (secondRun != firstRun) {
+        EXPECT_EQ(secondRun, linesOf({tree.path("music/a.mp3"), selected,
+                                      tree.path("music/live.mp3s/b.mp3")}));
+    }
+}
+
+// The run's own new playlist, listed where a walk meets its folder, whichever way the folders and
+// tags are read and however the folder is reached, is a file without a tag: the first run gives
+// what the next ones give.
+TEST(PlaylistRun, ListsItsOwnNewPlaylistAsAFileWithoutATag) {
+    const SearchSettings everyFile = [] {
+        SearchSettings search;
+        search.compGenre = "Equals";
+        search.schGenre = "None";
+        return search;
+    }();
+    const SearchSettings queenOnly = [] {
+        SearchSettings search;
+        search.compArtist = "Equals";
+        search.schArtist = "Queen";
+        return search;
+    }();
+    const struct {
+        const char* what;
+        std::string root, output, listedAs;  // relative to the tree
+        SearchSettings search;
+        bool listed;
+    } cases[] = {
+        {"unfiltered", "lib/live.mp3s", "lib/live.mp3s/out.m3u", "lib/live.mp3s/out.m3u", {}, true},
+        {"in a subfolder",
+         "lib",
+         "lib/live.mp3s/sub/out.m3u",
+         "lib/live.mp3s/sub/out.m3u",
+         {},
+         true},
+        {"named another way",
+         "lib/live.mp3s/",
+         "lib/live.mp3s/sub/../out.m3u",
+         "lib/live.mp3s/out.m3u",
+         {},
+         true},
+        {"passing the filter", "lib/live.mp3s", "lib/live.mp3s/out.m3u", "lib/live.mp3s/out.m3u",
+         everyFile, true},
+        {"failing the filter", "lib/live.mp3s", "lib/live.mp3s/out.m3u", "lib/live.mp3s/out.m3u",
+         queenOnly, false},
+        {"not selected", "lib", "lib/out.m3u", "lib/out.m3u", {}, false},
+    };
+    for (const auto& c : cases)
+        for (const TagReads tags : {TagReads::InFlight, TagReads::OneAtATime})
+            for (const FolderReads folders : {FolderReads::Ahead, FolderReads::OneAtATime}) {
+                TempDir tree;
+                tree.file("lib/live.mp3s/song.mp3");
+                tree.file("lib/live.mp3s/sub/other.mp3");
+                const std::string out = tree.path(c.output);
+                const auto runOnce = [&] {
+                    RecordingProgress progress;
+                    const RunSummary summary =
+                        runPlaylist({{tree.path(c.root)}, out, c.search, tags, folders}, progress);
+                    std::ostringstream text;
+                    text << completionMessage(summary, out) << "; visited " << summary.filesVisited
+                         << ", selected " << summary.filesSelected << ", progress "
+                         << progress.counts.size();
+                    std::string lines = readFile(out);
+                    return text.str() + "\n" + lines;
+                };
+                const std::string first = runOnce();
+                const std::string ownLine = tree.path(c.listedAs) + "\n";
+                EXPECT_EQ(first.find(ownLine) != std::string::npos, c.listed) << c.what << "\n"
+                                                                              << first;
+                EXPECT_EQ(first.find("could not open"), std::string::npos) << c.what << first;
+                const std::string second = runOnce();
+                // The same lines, the old playlist among its folder's files where the listing
+                // puts it.
+                const auto sortedLines = [](const std::string& text) {
+                    std::vector<std::string> lines;
+                    std::istringstream in(text);
+                    for (std::string line; std::getline(in, line);) lines.push_back(line);
+                    std::sort(lines.begin(), lines.end());
+                    return lines;
+                };
+                EXPECT_EQ(sortedLines(second), sortedLines(first)) << c.what;
+            }
 }
 
 TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {

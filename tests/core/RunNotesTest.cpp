@@ -152,7 +152,12 @@ TEST(RunNotes, NameUnreadableFoldersAndUnopenableFiles) {
                 FirstVisitHook progress([&] {
                     if (c.firstVisit) c.firstVisit(tree);
                 });
-                return completionMessage(runPlaylist({roots, out, c.search, reads}, progress), out);
+                // A folder removed during the run: listed ahead of the walk, it was listed before
+                // it vanished. Such cases, too, say what happens one at a time.
+                const FolderReads folders =
+                    c.firstVisit ? FolderReads::OneAtATime : FolderReads::Ahead;
+                return completionMessage(
+                    runPlaylist({roots, out, c.search, reads, folders}, progress), out);
             });
             EXPECT_EQ(outcome.report, "Wrote file to " + out + inTree(tree, c.notes))
                 << c.name << (reads == TagReads::InFlight ? ", tags in flight" : ", one at a time");

@@ -31,11 +31,10 @@ class ComparingVisitor : public FileVisitor {
     ComparingVisitor(TagPrefetch& prefetch, id3::FrameData data)
         : prefetch_(prefetch), data_(data) {}
 
-    void fileVisited(const std::string& path) override { fileListed(path, AT_FDCWD); }
-    void fileListed(const std::string& path, int directoryFd) override {
+    void fileListed(const std::string& path, const SharedDirectory& directory) override {
         if (!isAudioPath(path)) return;
         if (prefetch_.full()) compareOldest();
-        prefetch_.add(path, directoryFd);
+        prefetch_.add(path, directory);
     }
     // The paths whose readings differ, one a line; empty when all agree.
     std::string finish() {

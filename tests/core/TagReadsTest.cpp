@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -55,9 +56,9 @@ std::vector<std::string> roots(const TempDir& tree) {
 }
 
 Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
-                RecordingProgress& progress) {
+                RecordingProgress& progress, FolderReads folders = FolderReads::Ahead) {
     const std::string out = tree.path("out.m3u");
-    const RunSummary s = runPlaylist({roots(tree), out, search, reads}, progress);
+    const RunSummary s = runPlaylist({roots(tree), out, search, reads, folders}, progress);
     std::ostringstream text;
     text << "visited " << s.filesVisited << ", selected " << s.filesSelected << ", written "
          << s.linesWritten << ", with line breaks " << s.pathsWithLineBreaks << ", unopenable "
@@ -70,18 +71,20 @@ Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads read
     return {text.str(), s.tagsFetchedAhead, s.tagsFetchedThroughRing};
 }
 
-Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads) {
+Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
+                FolderReads folders = FolderReads::Ahead) {
     RecordingProgress progress;
-    return runOnce(tree, search, reads, progress);
+    return runOnce(tree, search, reads, progress, folders);
 }
 
 // Every search, run one way; with the counts of fetched tags summed up. `cold`: the files' pages
 // are dropped before each run.
-Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false) {
+Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false,
+               FolderReads folders = FolderReads::Ahead) {
     Outcome all;
     for (const SearchSettings& search : searches()) {
         if (cold) dropCachedPages(tree, "music");
-        const Outcome one = runOnce(tree, search, reads);
+        const Outcome one = runOnce(tree, search, reads, folders);
         all.text += one.text + "\n";
         all.fetchedAhead += one.fetchedAhead;
         all.fetchedThroughRing += one.fetchedThroughRing;
@@ -116,7 +119,7 @@ class TagReadsTest : public ::testing::Test {
     TagReadsTest() { makeEveryKindOfFile(tree, "music"); }
 
     void SetUp() override {
-        oneAtATime = runAll(tree, TagReads::OneAtATime);
+        oneAtATime = runAll(tree, TagReads::OneAtATime, false, FolderReads::OneAtATime);
         // The library holds what it should: files that cannot be opened, unreadable tags, paths
         // with line breaks.
         EXPECT_EQ(oneAtATime.text.find(", unopenable 0,"), std::string::npos) << oneAtATime.text;
@@ -135,6 +138,15 @@ TEST_F(TagReadsTest, InFlightGivesWhatOneAtATimeGives) {
     if (kernelOffersIoUring()) {
         EXPECT_GT(inFlight.fetchedAhead, 0u);
     }
+}
+
+TEST_F(TagReadsTest, FoldersListedAheadGiveWhatOneAtATimeGives) {
+    EXPECT_EQ(runAll(tree, TagReads::OneAtATime, false, FolderReads::Ahead).text, oneAtATime.text);
+    // Unfiltered, the walk is the whole run.
+    const auto unfiltered = [&](FolderReads folders) {
+        return runOnce(tree, SearchSettings{}, TagReads::InFlight, folders).text;
+    };
+    EXPECT_EQ(unfiltered(FolderReads::Ahead), unfiltered(FolderReads::OneAtATime));
 }
 
 TEST_F(TagReadsTest, EveryOpenAndReadThroughTheRingGivesTheSame) {
@@ -221,6 +233,37 @@ TEST(TagReads, AFileThatVanishesAfterListingIsUnreadableBothWays) {
                   std::string::npos)
             << outcome.text;
     }
+}
+
+TEST(TagReads, FilesOpenWhereTheWalkHeldTheLastDescriptors) {
+    // Folders nested deeper than a small descriptor limit: the walk holds the folders above the
+    // one it lists, and gives them back when a file cannot be opened for lack of descriptors.
+    TempDir tree;
+    std::string folder = "music";
+    for (int level = 0; level < 40; ++level) {
+        folder.append("/").append(std::to_string(level));
+        tree.file(folder + "/song.mp3", tag(3, 0, frame3("TPE1", text(0, "Queen"))));
+        tree.file(folder + "/other.mp3", tag(3, 0, frame3("TPE1", text(0, "Wings"))));
+    }
+    const SearchSettings search = settings({{TagField::Artist, "Equals", "Queen"}});
+    const std::string expected =
+        runOnce(tree, search, TagReads::OneAtATime, FolderReads::OneAtATime).text;
+    ASSERT_NE(expected.find("visited 80, selected 80, written 40, with line breaks 0, "
+                            "unopenable 0"),
+              std::string::npos)
+        << expected;
+    for (TagReads tags : {TagReads::OneAtATime, TagReads::InFlight})
+        for (FolderReads folders : {FolderReads::OneAtATime, FolderReads::Ahead}) {
+            const std::string outcome = runInChild([&] {
+                const auto open =
+                    std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                  std::filesystem::directory_iterator());
+                limitDescriptors(static_cast<unsigned>(open) + 12);
+                return runOnce(tree, search, tags, folders).text;
+            });
+            EXPECT_EQ(outcome, expected) << (tags == TagReads::InFlight ? "in flight" : "")
+                                         << (folders == FolderReads::Ahead ? " ahead" : "");
+        }
 }
 
 TEST(TagReads, AWriteThatFailsWhileTagsAreInFlightEndsTheRunAtTheSameFile) {

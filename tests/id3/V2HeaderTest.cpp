@@ -3,6 +3,7 @@
 
 #include "Readings.h"
 #include "TagBytes.h"
+#include "V2Header.h"
 
 using namespace tunewright::test;
 
@@ -62,6 +63,24 @@ TEST(V2Header, ShortDataHasNoTag) {
         EXPECT_FALSE(reader.header());
         EXPECT_TRUE(reader.allFrames().empty());
     }
+}
+
+TEST(V2Header, TagExtentCountsHeaderAndFooter) {
+    const struct {
+        const char* what;
+        std::string firstBytes;
+        std::optional<std::uint64_t> extent;
+    } cases[] = {
+        {"v3", header(3, 0, 0, 1000), 1010},
+        {"v4 with a footer", header(4, 0, 0x10, 1000), 1020},
+        {"v3 ignores the footer flag", header(3, 0, 0x10, 1000), 1010},
+        {"syncsafe size", header(3, 0, 0, 0x0FFFFFFF), 0x0FFFFFFF + 10},
+        {"more than ten bytes", header(2, 0, 0, 5) + "abcde", 15},
+        {"no header", "ID4" + header(3, 0, 0, 5).substr(3), std::nullopt},
+        {"too short", header(3, 0, 0, 5).substr(0, 9), std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(id3::tagExtent(c.firstBytes), c.extent) << c.what;
 }
 
 TEST(V2Header, UnsupportedMajorVersion) {

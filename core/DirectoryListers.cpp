@@ -1,0 +1,80 @@
+#include "DirectoryListers.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace tunewright {
+
+std::unique_ptr<ListedFolder> listFolder(DirectoryListing& listing, int at, const char* name,
+                                         bool keepOpen, const PlannedFile* planned) {
+    auto folder = std::make_unique<ListedFolder>();
+    if (!listing.open(at, name)) {
+        folder->error = errno;
+        return folder;
+    }
+    folder->plannedHere = planned && planned->isIn(listing.directory()->get());
+    for (DirectoryListing::Entry entry; listing.next(entry);) {
+        if (folder->plannedHere && planned->name == entry.name) folder->plannedHere = false;
+        const EntryKind kind = listing.kindOf(entry);
+        if (kind == EntryKind::LinkToDirectory) continue;
+        const auto offset = static_cast<std::uint32_t>(folder->names.size());
+        folder->names.append(entry.name, std::strlen(entry.name) + 1);
+        (kind == EntryKind::File ? folder->files : folder->subdirectories).push_back(offset);
+    }
+    if (keepOpen) folder->directory = listing.directory();
+    listing.close();
+    return folder;
+}
+
+DirectoryListers::DirectoryListers(unsigned threads) {
+    threads_.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i)
+        threads_.emplace_back([this](std::stop_token stop) { work(stop); });
+}
+
+DirectoryListers::~DirectoryListers() {
+    for (std::jthread& thread : threads_) thread.request_stop();
+    threads_.clear();  // joins
+}
+
+void DirectoryListers::request(Request request) {
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(std::move(request));
+    }
+    requested_.notify_one();
+}
+
+void DirectoryListers::take(std::vector<Listed>& out, Wait wait) {
+    std::unique_lock lock(mutex_);
+    if (wait == Wait::ForOne) listedSignal_.wait(lock, [&] { return !listed_.empty(); });
+    for (Listed& listed : listed_) out.push_back(std::move(listed));
+    listed_.clear();
+    listedCount_.store(0, std::memory_order_release);
+}
+
+void DirectoryListers::work(std::stop_token stop) {
+    DirectoryListing listing;
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(mutex_);
+            if (!requested_.wait(lock, stop, [&] { return !requests_.empty(); })) return;
+            request = std::move(requests_.front());
+            requests_.pop_front();
+        }
+        Listed listed{request.id,
+                      listFolder(listing, request.parent ? request.parent->get() : AT_FDCWD,
+                                 request.name.c_str(), request.keepOpen, request.planned)};
+        request.parent.reset();
+        {
+            std::lock_guard lock(mutex_);
+            listed_.push_back(std::move(listed));
+            listedCount_.store(listed_.size(), std::memory_order_release);
+        }
+        listedSignal_.notify_one();
+    }
+}
+
+}  // namespace tunewright
