@@ -20,4 +20,8 @@ bool isValidUtf8(std::string_view text);
 // becomes U+FFFD, so no input fails.
 std::u32string decodeUtf8Replacing(std::string_view text);
 
+// Appends the UTF-8 form of one code point. A surrogate or a value past U+10FFFF, which no
+// well-formed text holds, is appended as U+FFFD.
+void appendUtf8(std::string& out, char32_t c);
+
 }  // namespace base

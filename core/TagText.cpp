@@ -3,32 +3,15 @@
 #include <algorithm>
 #include <variant>
 
+#include "Utf8.h"
+
 namespace tunewright {
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x20 || c == 0x7F) c = U' ';
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 void appendString(std::string& out, const id3::TagString& s) {
     std::u32string scratch;
-    for (char32_t c : id3::codePoints(s, scratch)) appendUtf8(out, c);
+    for (char32_t c : id3::codePoints(s, scratch))
+        base::appendUtf8(out, c < 0x20 || c == 0x7F ? U' ' : c);  // control characters as spaces
 }
 
 }  // namespace

@@ -48,24 +48,6 @@ void writeString(std::ostream& out, std::string_view s) {
     out << nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // One code point of a JSON string, escaped as nlohmann's serialiser escapes it. The reader never
 // yields surrogates or values past U+10FFFF; should one appear all the same, it is written as
 // U+FFFD so that the line stays valid JSON.
@@ -101,8 +83,7 @@ void appendEscaped(std::string& out, char32_t c) {
         out += escape;
         return;
     }
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    appendUtf8(out, c);
+    base::appendUtf8(out, c);
 }
 
 void writeText(std::ostream& out, std::u32string_view text) {

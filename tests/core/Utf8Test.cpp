@@ -51,5 +51,30 @@ TEST(Utf8, ShowsEveryByteThatIsNotWellFormedAsItsHexEscape) {
     }
 }
 
+// Each length of the encoding, and what no well-formed text holds written as U+FFFD.
+TEST(Utf8, EncodesOneCodePointAtATime) {
+    const struct {
+        char32_t codePoint;
+        std::string bytes;
+    } cases[] = {
+        {U'A', "A"},
+        {0xE9, "\xc3\xa9"},
+        {0x20AC, "\xe2\x82\xac"},
+        {0x1F3B5, "\xf0\x9f\x8e\xb5"},
+        {0xD800, "\xef\xbf\xbd"},
+        {0x110000, "\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        appendUtf8(out, c.codePoint);
+        EXPECT_EQ(out, "x" + c.bytes) << static_cast<unsigned>(c.codePoint);
+        EXPECT_EQ(decodeUtf8Replacing(out.substr(1)),
+                  std::u32string(
+                      1, c.codePoint > 0x10FFFF || (c.codePoint >= 0xD800 && c.codePoint <= 0xDFFF)
+                             ? 0xFFFD
+                             : c.codePoint));
+    }
+}
+
 }  // namespace
 }  // namespace base
