@@ -44,6 +44,14 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+// The library's nothrow requests (std::stable_sort's buffer) come and go through the same pair.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (size >= FailingAllocations::failFrom) return nullptr;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace tunewright {
 namespace {
