@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <bit>
 #include <cerrno>
 #include <utility>
 
@@ -15,6 +16,11 @@ bool outOfDescriptors(int error) {
 // At most this many times the window's listings are held at once: a folder met ahead of others
 // already listed, nearer to the walk, may still be listed beyond the window.
 constexpr unsigned kMostHeldPerWindow = 4;
+// Listing ahead starts once this many of the walk's own last eight listings had to wait. On a
+// warm cache a listing waits now and then, even twice in a row (for the file system's journal,
+// say), and starting the threads for that costs the run a third more; a cold disk or a share
+// makes nearly every listing wait.
+constexpr int kWaitsOfLastEightToListAhead = 4;
 
 }  // namespace
 
@@ -134,7 +140,9 @@ void DirectoryWalkAhead::listNow(Folder& folder, FileVisitor& visitor) {
     ::getrusage(RUSAGE_THREAD, &before);
     listNowFromParentOrPath(folder, visitor);
     ::getrusage(RUSAGE_THREAD, &after);
-    listingAhead_ = after.ru_nvcsw != before.ru_nvcsw;
+    lastEightWaited_ = static_cast<std::uint8_t>(lastEightWaited_ << 1 |
+                                                 (after.ru_nvcsw != before.ru_nvcsw ? 1 : 0));
+    listingAhead_ = std::popcount(lastEightWaited_) >= kWaitsOfLastEightToListAhead;
 }
 
 void DirectoryWalkAhead::listNowFromParentOrPath(Folder& folder, FileVisitor& visitor) {

@@ -23,6 +23,11 @@ constexpr std::size_t kMaxTagAhead = 4 * 1024 * 1024;
 // At most this much is held in tag buffers beyond the first pages, over all files ahead; a tag
 // that does not fit is read by the reader in its turn.
 constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
+// After this many first reads in a row found their page in the cache, a file opened from the
+// caches is read without the advice against read-ahead first: on a warm cache that advice, a
+// system call a file, costs a tenth of the run. The first read that misses the cache brings the
+// advice back.
+constexpr unsigned kCachedReadsTrusted = 64;
 // Completions taken from the ring at a time.
 constexpr std::size_t kCompletionBatch = 32;
 
@@ -104,19 +109,32 @@ void TagPrefetch::openFailed(int error) {
 
 void TagPrefetch::opened(FetchedFile& file, int fd, Pages pages) {
     file.file_ = base::FileDescriptor(fd);
-    // Only the tag is read: keep the kernel from reading ahead into the audio. Advised before
-    // the first read, since a read that misses the cache starts the read-ahead.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    readFirstPage(file, pages);
+    const bool advised = pages == Pages::ProbablyOnDisk || cachedFirstReads_ < kCachedReadsTrusted;
+    if (advised) adviseAgainstReadAhead(file);
+    readFirstPage(file, pages, advised);
 }
 
-void TagPrefetch::readFirstPage(FetchedFile& file, Pages pages) {
+// Only the tag is read: keep the kernel from reading ahead into the audio. Advised before the
+// first read, since a read that misses the cache starts the read-ahead.
+void TagPrefetch::adviseAgainstReadAhead(FetchedFile& file) {
+    ::posix_fadvise(file.file_.get(), 0, 0, POSIX_FADV_RANDOM);
+}
+
+void TagPrefetch::readFirstPage(FetchedFile& file, Pages pages, bool advised) {
     if (pages == Pages::ProbablyCached) {
         const ssize_t got = readCached(file.file_.get(), file.data_, kPageSize, -1);
-        if (got >= 0) return firstPageArrived(file, static_cast<std::size_t>(got), pages);
+        if (got >= 0) {
+            cachedFirstReads_ = std::min(cachedFirstReads_ + 1, kCachedReadsTrusted);
+            return firstPageArrived(file, static_cast<std::size_t>(got), pages);
+        }
         // A failed read is the reader's to meet, in its turn.
         if (!needsTheRing(got)) return;
+        // The cache is not warm after all: what this read started reading ahead is a few pages;
+        // the rest of the tag comes without read-ahead, as for every file until the cache
+        // proves warm again.
+        if (!advised) adviseAgainstReadAhead(file);
     }
+    cachedFirstReads_ = 0;
     queueRead(file, FetchedFile::Step::ReadingFirst, file.data_, kPageSize, UringRing::kFileOffset);
 }
 

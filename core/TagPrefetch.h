@@ -110,7 +110,8 @@ class TagPrefetch {
     // The steps of one file's fetch.
     void opened(FetchedFile& file, int fd, Pages pages);
     void openFailed(int error);
-    void readFirstPage(FetchedFile& file, Pages pages);
+    void adviseAgainstReadAhead(FetchedFile& file);
+    void readFirstPage(FetchedFile& file, Pages pages, bool advised);
     void firstPageArrived(FetchedFile& file, std::size_t got, Pages pages);
     void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
     void readLast128(FetchedFile& file, Pages pages);
@@ -138,6 +139,7 @@ class TagPrefetch {
     bool draining_ = false;          // going away: waiting for the operations in flight only
     bool cachedOpens_ = true;        // the kernel offers openat2 with RESOLVE_CACHED
     bool openingAhead_ = true;       // false once the process ran out of descriptors
+    unsigned cachedFirstReads_ = 0;  // first reads in a row that found their page cached
     std::size_t tagBytesAhead_ = 0;  // bytes held in tag buffers
     std::uint64_t filesFetched_ = 0;
     std::uint64_t filesThroughRing_ = 0;
