@@ -23,9 +23,9 @@ class DirectoryWalkAhead : public TreeWalk {
     struct Window {
         unsigned threads;   // listings in flight at once
         unsigned listings;  // listings held ahead of the walk, nearest first
-        // Whether folders are listed ahead from the start, or only once a listing made the walk
-        // wait (for the disk or a server): where every listing comes from the caches, handing
-        // them to threads costs more than it gains.
+        // Whether folders are listed ahead from the start, or only once listings keep making
+        // the walk wait (for the disk or a server): where every listing comes from the caches,
+        // handing them to threads costs more than it gains.
         bool fromTheStart;
     };
     static constexpr Window kWindow{32, 64, false};
