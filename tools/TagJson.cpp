@@ -9,6 +9,7 @@
 
 #include "GenreNames.h"
 #include "Labels.h"
+#include "PathText.h"
 #include "Utf8.h"
 
 namespace tagdump {
@@ -233,8 +234,10 @@ void writeError(std::ostream& out, const std::filesystem::path& path, const id3:
     writePath(out, path);
     out << ",\"error\":{\"kind\":";
     writeString(out, error.kind());
+    // A path in the message is shown as the other programs show it: bytes that are not UTF-8 as
+    // "\xNN", which "path_bytes" beside it decodes.
     out << ",\"message\":";
-    writeString(out, error.what());
+    writeString(out, base::displayText(error.what()));
     out << ",\"offset\":" << error.offset() << "}}";
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "CostProbes.h"
+#include "PathText.h"
 #include "Readings.h"
 #include "TagBytes.h"
 #include "TagJson.h"
@@ -192,6 +193,11 @@ TEST(TagJson, APathThatIsNotUtf8IsGivenAsItsBytes) {
             }
             EXPECT_EQ(given, path) << c.name;
             EXPECT_EQ(j.begin().key(), c.utf8 ? "path" : "path_bytes");
+            if (j.contains("error")) {  // a message names the path as the other programs show it
+                EXPECT_NE(j["error"]["message"].get<std::string>().find(base::displayText(path)),
+                          std::string::npos)
+                    << j.dump();
+            }
         }
         EXPECT_EQ(fileJson(dir.path(c.name))["labels"]["title"]["text"], "Song") << c.name;
     }
