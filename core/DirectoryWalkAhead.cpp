@@ -18,8 +18,8 @@ bool outOfDescriptors(int error) {
 constexpr unsigned kMostHeldPerWindow = 4;
 // Listing ahead starts once this many of the walk's own last eight listings had to wait. On a
 // warm cache a listing waits now and then, even twice in a row (for the file system's journal,
-// say), and starting the threads for that costs the run a third more; a cold disk or a share
-// makes nearly every listing wait.
+// say), and starting the threads for that made such a run take up to half as long again; a cold
+// disk or a share makes nearly every listing wait.
 constexpr int kWaitsOfLastEightToListAhead = 4;
 
 }  // namespace
