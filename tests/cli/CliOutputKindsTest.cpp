@@ -242,11 +242,26 @@ const OutputKind kKinds[] = {
      Inode::Kept, "Cannot write %: Permission denied"},
 };
 
-ProgramOutcome runAs(const User& user, const std::vector<std::string>& arguments,
-                     std::optional<int> standardOutput) {
+// The program where every user can run it: the build's folder may be closed to others (Debian
+// 12 makes home folders 0700), so a copy in a temporary folder open to all is run instead.
+class ProgramForEveryUser {
+  public:
+    ProgramForEveryUser() {
+        chmod(folder_.root().c_str(), 0755);
+        fs::copy_file(TUNEWRIGHT_CLI, path());
+        chmod(path().c_str(), 0755);
+    }
+    std::string path() const { return folder_.path("tunewright-cli"); }
+
+  private:
+    TempDir folder_;
+};
+
+ProgramOutcome runAs(const User& user, const std::string& program,
+                     const std::vector<std::string>& arguments, std::optional<int> standardOutput) {
     std::vector<std::string> command;
     if (user.uid != 0) command = {kRunuser, "-u", user.name, "--"};
-    command.push_back(TUNEWRIGHT_CLI);
+    command.push_back(program);
     command.insert(command.end(), arguments.begin(), arguments.end());
     ProgramStreams streams;
     if (standardOutput) streams.output = *standardOutput;
@@ -259,6 +274,7 @@ TEST(CliOutputKinds, EachKindOfOutputAsRootAndAsAnotherUser) {
     // The kernel's refusal of links planted in sticky folders, on as Debian ships it.
     const SystemSetting protectedSymlinks("/proc/sys/fs/protected_symlinks", "1");
     ASSERT_TRUE(protectedSymlinks.isSet());
+    const ProgramForEveryUser program;
     for (const User& user : kUsers) {
         for (const OutputKind& kind : kKinds) {
             for (const bool fails : {true, false}) {
@@ -276,7 +292,7 @@ TEST(CliOutputKinds, EachKindOfOutputAsRootAndAsAnotherUser) {
                 // A run that fails: no root can be read.
                 const std::string root = fails ? tree.path("Beatels") : tree.path("music");
                 const ProgramOutcome outcome =
-                    runAs(user, {"-q", "-o", output, root}, scene.standardOutput);
+                    runAs(user, program.path(), {"-q", "-o", output, root}, scene.standardOutput);
                 if (scene.standardOutput) close(*scene.standardOutput);
                 setImmutable(tree.path("lists"), false);
 
