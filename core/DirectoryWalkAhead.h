@@ -53,7 +53,6 @@ class DirectoryWalkAhead : public TreeWalk {
     void requestAhead();
     bool requestWithin(Folder& folder, unsigned& ahead);
     void request(Folder& folder);
-    void doneWith(Folder& folder);
     std::string pathOf(const Folder& folder) const;
     const PlannedFile* planned() const { return planned_ ? &*planned_ : nullptr; }
 

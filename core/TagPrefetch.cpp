@@ -42,7 +42,7 @@ void FetchedFile::start(const std::string& path, const SharedDirectory& director
                         char* firstPage) {
     path_.assign(path);
     nameAt_ = directory ? path.rfind('/') + 1 : 0;
-    directory_.reset();
+    directory_ = directory;
     file_.close();
     step_ = Step::Ended;
     throughRing_ = false;
@@ -82,7 +82,6 @@ void TagPrefetch::add(const std::string& path, const SharedDirectory& directory)
         return;
     }
     file.start(path, directory, firstPages_.get() + indexOf(file) * kPageSize);
-    file.directory_ = directory;
     const int fd = cachedOpens_ ? openCached(atOf(directory), file.name()) : -EAGAIN;
     if (fd >= 0) {
         opened(file, fd, Pages::ProbablyCached);
