@@ -1,7 +1,7 @@
 #include "TreeCount.h"
 
 #include "AudioPath.h"
-#include "WalkRoots.h"
+#include "RootsWalk.h"
 
 namespace bench {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "PlaylistShape.h"
 #include "PlaylistTarget.h"
+#include "RootsWalk.h"
 #include "RunErrors.h"
 #include "SearchSettings.h"
-#include "WalkRoots.h"
 
 namespace tunewright {
 

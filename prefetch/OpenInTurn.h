@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "DirectoryWalk.h"
 #include "FileDescriptor.h"
+#include "FileVisitor.h"
 
 namespace tunewright {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DirectoryWalk.h"
+#include "FileVisitor.h"
 
 namespace tunewright {
 
@@ -15,7 +15,7 @@ namespace tunewright {
 enum class FolderReads {
     // Many directories opened and listed at once, ahead of the walk (DirectoryWalkAhead).
     Ahead,
-    // Each directory in its turn (DirectoryWalk).
+    // Each directory in its turn (ReferenceWalk).
     OneAtATime,
 };
 

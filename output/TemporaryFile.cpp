@@ -10,6 +10,7 @@
 #include <random>
 #include <system_error>
 
+#include "PathParts.h"
 #include "StaleTemporaries.h"
 
 namespace tunewright {
@@ -43,18 +44,6 @@ bool syncUnsupported(int error) {
 }
 
 }  // namespace
-
-std::string_view lastComponentOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return ".";
-    if (slash == 0) return "/";
-    return std::string(path.substr(0, slash));
-}
 
 TemporaryFile::TemporaryFile(const std::string& folder, Kind kind, mode_t mode)
     : folder_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
@@ -143,7 +132,7 @@ void TemporaryFile::putInPlace(const std::string& target) {
 // meanwhile; the sync before makes the close after it a formality.
 void TemporaryFile::moveTo(const std::string& target, bool replacing) {
     if (::fsync(fd_.get()) != 0 && !syncUnsupported(errno)) throwErrno(errno, "fsync");
-    const std::string targetName(lastComponentOf(target));
+    const std::string targetName(base::lastComponentOf(target));
     const int folder = folder_.get();
     if (name_.empty() && !replacing) {
         linkUnnamed(targetName);  // a link never replaces

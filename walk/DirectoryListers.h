@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DirectoryListing.h"
-#include "DirectoryWalk.h"
+#include "FileVisitor.h"
 
 namespace tunewright {
 

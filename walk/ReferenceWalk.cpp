@@ -1,10 +1,12 @@
-#include "DirectoryWalk.h"
+#include "ReferenceWalk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "PathParts.h"
 
 namespace tunewright {
 namespace {
@@ -15,28 +17,7 @@ constexpr std::size_t kOpenLevels = 32;
 
 }  // namespace
 
-std::optional<PlannedFile> PlannedFile::at(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const base::FileDescriptor directory(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat info;
-    if (!directory || ::fstat(directory.get(), &info) != 0) return std::nullopt;
-    return PlannedFile{info.st_dev, info.st_ino, path.substr(slash + 1)};
-}
-
-bool PlannedFile::isIn(int directoryFd) const {
-    struct stat info;
-    return ::fstat(directoryFd, &info) == 0 && info.st_dev == device && info.st_ino == inode;
-}
-
-void appendPathComponent(std::string& path, std::string_view name) {
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-}
-
-bool DirectoryWalk::walk(std::string_view root, FileVisitor& visitor) {
+bool ReferenceWalk::walk(std::string_view root, FileVisitor& visitor) {
     levels_.clear();
     names_.clear();
     holdDirectories_ = true;
@@ -55,7 +36,7 @@ bool DirectoryWalk::walk(std::string_view root, FileVisitor& visitor) {
         const std::size_t nameLength = std::strlen(name);
         level.nextName += nameLength + 1;
         path_.resize(level.directoryPathLength);
-        appendPathComponent(path_, std::string_view(name, nameLength));
+        base::appendPathComponent(path_, std::string_view(name, nameLength));
         // May add a level, which moves `level`: nothing of it is used after this.
         if (level.directory)
             listDirectory(visitor, level.directory->get(), name);
@@ -67,7 +48,7 @@ bool DirectoryWalk::walk(std::string_view root, FileVisitor& visitor) {
 
 // Visits the directory's files and adds a level for its subdirectories. Returns false, having
 // told the visitor, when the directory cannot be listed.
-bool DirectoryWalk::listDirectory(FileVisitor& visitor, int at, const char* name) {
+bool ReferenceWalk::listDirectory(FileVisitor& visitor, int at, const char* name) {
     const auto outOfDescriptors = [] { return errno == EMFILE || errno == ENFILE; };
     bool opened = listing_.open(at, name);
     if (!opened && at != AT_FDCWD && outOfDescriptors()) {
@@ -89,7 +70,7 @@ bool DirectoryWalk::listDirectory(FileVisitor& visitor, int at, const char* name
         switch (listing_.kindOf(entry)) {
             case EntryKind::File:
                 path_.resize(directoryPathLength);
-                appendPathComponent(path_, entry.name);
+                base::appendPathComponent(path_, entry.name);
                 visitor.fileListed(path_, holdDirectories_ ? listing_.directory() : nullptr);
                 break;
             case EntryKind::Directory:
@@ -101,7 +82,7 @@ bool DirectoryWalk::listDirectory(FileVisitor& visitor, int at, const char* name
     }
     if (plannedHere) {
         path_.resize(directoryPathLength);
-        appendPathComponent(path_, planned_->name);
+        base::appendPathComponent(path_, planned_->name);
         visitor.newPlaylistListed(path_);
     }
     path_.resize(directoryPathLength);
@@ -114,7 +95,7 @@ bool DirectoryWalk::listDirectory(FileVisitor& visitor, int at, const char* name
     return true;
 }
 
-void DirectoryWalk::letGoOfDirectories() {
+void ReferenceWalk::letGoOfDirectories() {
     holdDirectories_ = false;
     for (PendingLevel& level : levels_) level.directory.reset();
 }

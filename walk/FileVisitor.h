@@ -1,17 +1,30 @@
-// The top-down walk of one directory tree on the file system's own (byte) paths.
+// What the walks share with those who use them: the visitor that receives the files, the open
+// directory a file is listed in, the run's planned playlist, and the walk of one tree. Both walks
+// (ReferenceWalk and DirectoryWalkAhead) implement these; nothing here knows either of them.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
-#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "DirectoryListing.h"
+#include "FileDescriptor.h"
 
 namespace tunewright {
+
+// An open directory, shared by the walk (which opens its subdirectories relative to it) and the
+// reads in flight (which open its files relative to it); closed when the last holder lets go.
+// Null where the directory is not held open: its entries are then opened by their paths.
+using SharedDirectory = std::shared_ptr<const base::FileDescriptor>;
+
+// The descriptor to open an entry of `directory` relative to: AT_FDCWD, with the entry's whole
+// path, where it is not held open.
+inline int atOf(const SharedDirectory& directory) {
+    return directory ? directory->get() : AT_FDCWD;
+}
 
 // Receives every file the walk visits.
 class FileVisitor {
@@ -73,49 +86,6 @@ class TreeWalk : public DirectoryHolder {
 
   protected:
     std::optional<PlannedFile> planned_;
-};
-
-// Appends `name` to the directory path `path`, with a '/' between them unless the path is empty
-// or already ends with one.
-void appendPathComponent(std::string& path, std::string_view name);
-
-// Walks directory trees, reusing its buffers from one walk to the next.
-//
-// Each directory, the root first, is listed once. Its entries that are not directories
-// (following links when telling) are its files, visited in listing order; then its
-// subdirectories are walked in listing order, each completely. A link to a directory met inside
-// the tree is neither a file nor entered, so links cannot make the walk loop; a root that is such
-// a link is walked. A directory that cannot be listed contributes nothing and is reported to the
-// visitor; an empty root contributes nothing and is not reported. Entry types come from the
-// listing: only links and entries of unknown type cost a stat. A subdirectory is opened by its
-// name in its parent, which stays open while its subdirectories are walked (the deepest levels
-// and a process short of descriptors open by path instead).
-class DirectoryWalk : public TreeWalk {
-  public:
-    bool walk(std::string_view root, FileVisitor& visitor) override;
-
-    void letGoOfDirectories() override;
-
-  private:
-    // The subdirectories of one listed directory, still to be walked.
-    struct PendingLevel {
-        std::size_t directoryPathLength;  // the listed directory's path is path_[0, this)
-        std::size_t namesBegin;           // offset in names_ of this level's first name
-        std::size_t nextName;             // offset in names_ of the next name to walk
-        std::size_t namesEnd;             // offset in names_ just after this level's names
-        // The listed directory, held open (but in the deepest trees) so that its subdirectories
-        // are opened by name, without a lookup of the whole path each.
-        SharedDirectory directory;
-    };
-
-    // Lists the directory at path_, opened as `name` relative to `at` (AT_FDCWD: path_ itself).
-    bool listDirectory(FileVisitor& visitor, int at, const char* name);
-
-    DirectoryListing listing_;          // the directory being listed
-    std::string path_;                  // the directory being listed, then each entry's path
-    std::string names_;                 // pending subdirectory names, each ended by a NUL
-    std::vector<PendingLevel> levels_;  // one per directory whose subdirectories are pending
-    bool holdDirectories_ = true;       // false once the process ran out of descriptors
 };
 
 }  // namespace tunewright

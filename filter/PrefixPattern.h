@@ -2,8 +2,6 @@
 // PCRE2 (32-bit code units, so one unit per code point) without UTF or Unicode properties.
 #pragma once
 
-#include <pcre2.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +9,20 @@
 #include <string>
 #include <string_view>
 
+// PCRE2's own types at 32-bit code units, named here so that only the filter's sources include
+// pcre2.h.
+struct pcre2_real_code_32;
+struct pcre2_real_match_context_32;
+struct pcre2_real_match_data_32;
+
 namespace tunewright {
+
+// Frees what PCRE2 allocated, each with its own free function.
+struct Pcre2Free {
+    void operator()(pcre2_real_code_32* code) const;
+    void operator()(pcre2_real_match_context_32* context) const;
+    void operator()(pcre2_real_match_data_32* data) const;
+};
 
 enum class MatchResult { Match, NoMatch, Undecided };
 
@@ -40,8 +51,8 @@ class MatchScratch {
 
   private:
     friend class PrefixPattern;
-    std::unique_ptr<pcre2_match_context, decltype(&pcre2_match_context_free)> context_;
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data_;
+    std::unique_ptr<pcre2_real_match_context_32, Pcre2Free> context_;
+    std::unique_ptr<pcre2_real_match_data_32, Pcre2Free> data_;
 };
 
 class PrefixPattern {
@@ -55,7 +66,7 @@ class PrefixPattern {
     MatchResult matchPrefix(std::u32string_view text, MatchScratch& scratch) const;
 
   private:
-    std::unique_ptr<pcre2_code, decltype(&pcre2_code_free)> code_;
+    std::unique_ptr<pcre2_real_code_32, Pcre2Free> code_;
 };
 
 }  // namespace tunewright

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "DirectoryWalk.h"
+#include "FileVisitor.h"
 #include "TagPrefetch.h"
 
 namespace id3 {

@@ -63,9 +63,4 @@ class TemporaryFile {
     bool tookItsPlace_ = false;
 };
 
-// The folder that holds `path`'s last component: "." for a bare name, "/" for "/name".
-std::string folderOf(std::string_view path);
-// `path`'s last component: what follows its last '/'.
-std::string_view lastComponentOf(std::string_view path);
-
 }  // namespace tunewright

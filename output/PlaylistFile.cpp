@@ -11,6 +11,7 @@
 
 #include "FileAttributes.h"
 #include "InPlaceCopy.h"
+#include "PathParts.h"
 #include "PlaylistContent.h"
 #include "WriteAll.h"
 
@@ -67,7 +68,7 @@ std::string startOf(int fd) {
 }  // namespace
 
 PlaylistFile::PlaylistFile(const PlaylistTarget& target, TemporaryFile::Kind temporaries)
-    : name_(target.name()), path_(target.path()), finalName_(lastComponentOf(target.path())) {
+    : name_(target.name()), path_(target.path()), finalName_(base::lastComponentOf(target.path())) {
     if (const auto fd = target.inheritedDescriptor())
         useDescriptor(*fd);
     else
@@ -111,7 +112,7 @@ void PlaylistFile::openNew(TemporaryFile::Kind temporaries) {
     way_ = Way::NewFile;
     if (finalName_.empty()) throwCreateError(path_.empty() ? ENOENT : EISDIR);
     try {
-        temporary_.emplace(folderOf(path_), temporaries);
+        temporary_.emplace(base::folderOf(path_), temporaries);
     } catch (const std::system_error& e) {
         const int error = errorOf(e);
         if (lacksResources(error)) throwWriteError(error);
@@ -153,7 +154,7 @@ void PlaylistFile::openExisting(const struct stat& named, TemporaryFile::Kind te
 bool PlaylistFile::replaceBeside(int old, const struct stat& info,
                                  TemporaryFile::Kind temporaries) {
     try {
-        temporary_.emplace(folderOf(path_), temporaries);
+        temporary_.emplace(base::folderOf(path_), temporaries);
     } catch (const std::system_error& e) {
         if (!takesNoNewFile(errorOf(e))) throwWriteError(errorOf(e));
         return false;
@@ -172,7 +173,7 @@ bool PlaylistFile::replaceBeside(int old, const struct stat& info,
 void PlaylistFile::keepSafeFirst(TemporaryFile::Kind temporaries) {
     way_ = Way::CopyOver;
     int error = 0;
-    for (const std::string& folder : {folderOf(path_), temporaryFolder()}) {
+    for (const std::string& folder : {base::folderOf(path_), temporaryFolder()}) {
         try {
             temporary_.emplace(folder, temporaries, kSafeCopyMode);
             fd_ = temporary_->fd();
@@ -247,7 +248,8 @@ PlaylistWriteError PlaylistFile::failure(const std::string& reason) const {
 }
 
 bool PlaylistFile::isOwnTemporary(std::string_view path) const {
-    return temporary_ && !temporary_->name().empty() && lastComponentOf(path) == temporary_->name();
+    return temporary_ && !temporary_->name().empty() &&
+           base::lastComponentOf(path) == temporary_->name();
 }
 
 void PlaylistFile::throwCreateError(int error) const {

@@ -1,8 +1,8 @@
-// The walk of DirectoryWalk with the directories opened and listed ahead of its position, many
+// The walk of ReferenceWalk with the directories opened and listed ahead of its position, many
 // at once, by a bounded pool of threads (DirectoryListers): on a network share or a cold disk
 // each listing waits for the disk or the server, and many waits overlap. The files are still
 // passed on strictly in walk order, from the walk's own thread, with the same paths, the same
-// directories reported unreadable at the same points, and the same answers as DirectoryWalk on a
+// directories reported unreadable at the same points, and the same answers as ReferenceWalk on a
 // tree that does not change meanwhile.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DirectoryListers.h"
-#include "DirectoryWalk.h"
+#include "FileVisitor.h"
 
 namespace tunewright {
 

@@ -1,5 +1,7 @@
 #include "PrefixPattern.h"
 
+#include <pcre2.h>
+
 #include <new>
 #include <string>
 
@@ -28,16 +30,27 @@ PCRE2_SPTR units(std::u32string_view text) {
 
 }  // namespace
 
+void Pcre2Free::operator()(pcre2_code* code) const {
+    pcre2_code_free(code);
+}
+
+void Pcre2Free::operator()(pcre2_match_context* context) const {
+    pcre2_match_context_free(context);
+}
+
+void Pcre2Free::operator()(pcre2_match_data* data) const {
+    pcre2_match_data_free(data);
+}
+
 MatchScratch::MatchScratch()
-    : context_(pcre2_match_context_create(nullptr), &pcre2_match_context_free),
-      data_(pcre2_match_data_create(1, nullptr), &pcre2_match_data_free) {
+    : context_(pcre2_match_context_create(nullptr)), data_(pcre2_match_data_create(1, nullptr)) {
     if (!context_ || !data_) throw std::bad_alloc();
     pcre2_set_match_limit(context_.get(), kMatchLimit);
     pcre2_set_depth_limit(context_.get(), kDepthLimit);
     pcre2_set_heap_limit(context_.get(), kHeapLimitKiB);
 }
 
-PrefixPattern::PrefixPattern(std::u32string_view expression) : code_(nullptr, &pcre2_code_free) {
+PrefixPattern::PrefixPattern(std::u32string_view expression) {
     const std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
         pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
     if (!context) throw std::bad_alloc();

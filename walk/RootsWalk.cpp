@@ -1,12 +1,13 @@
-#include "WalkRoots.h"
+#include "RootsWalk.h"
 
 #include "DirectoryWalkAhead.h"
+#include "ReferenceWalk.h"
 
 namespace tunewright {
 
 RootsWalk::RootsWalk(FolderReads reads) {
     if (reads == FolderReads::OneAtATime)
-        walk_ = std::make_unique<DirectoryWalk>();
+        walk_ = std::make_unique<ReferenceWalk>();
     else
         walk_ = std::make_unique<DirectoryWalkAhead>();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "DirectoryWalk.h"
+#include "FileVisitor.h"
 
 namespace tunewright {
 

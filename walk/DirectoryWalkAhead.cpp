@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "PathParts.h"
+
 namespace tunewright {
 namespace {
 
@@ -77,7 +79,7 @@ bool DirectoryWalkAhead::walk(std::string_view root, FileVisitor& visitor) {
         if (folder->nextChild < folder->children.size()) {
             Folder& child = *folder->children[folder->nextChild++];
             path_.resize(folder->pathLength);
-            appendPathComponent(path_, child.name);
+            base::appendPathComponent(path_, child.name);
             child.pathLength = path_.size();
             at_ = &child;
             enter(child, visitor);
@@ -112,13 +114,13 @@ void DirectoryWalkAhead::enter(Folder& folder, FileVisitor& visitor) {
     const std::size_t directoryPathLength = path_.size();
     for (std::uint32_t name : listing.files) {
         path_.resize(directoryPathLength);
-        appendPathComponent(path_, listing.name(name));
+        base::appendPathComponent(path_, listing.name(name));
         visitor.fileListed(path_, holdDirectories_ ? listing.directory : none);
         if (listers_ && listers_->anyListed()) takeListings(DirectoryListers::Wait::No);
     }
     if (listing.plannedHere) {
         path_.resize(directoryPathLength);
-        appendPathComponent(path_, planned_->name);
+        base::appendPathComponent(path_, planned_->name);
         visitor.newPlaylistListed(path_);
     }
     path_.resize(directoryPathLength);
@@ -249,7 +251,8 @@ std::string DirectoryWalkAhead::pathOf(const Folder& folder) const {
     const Folder* f = &folder;
     for (; f->parent; f = f->parent) names.push_back(f->name);
     std::string path = path_.substr(0, f->pathLength);
-    for (auto name = names.rbegin(); name != names.rend(); ++name) appendPathComponent(path, *name);
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        base::appendPathComponent(path, *name);
     return path;
 }
 

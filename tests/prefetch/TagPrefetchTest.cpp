@@ -10,11 +10,11 @@
 
 #include "AudioPath.h"
 #include "ChildProcess.h"
-#include "DirectoryWalk.h"
 #include "EveryKindOfFile.h"
 #include "PrefetchedSource.h"
 #include "Reader.h"
 #include "Readings.h"
+#include "ReferenceWalk.h"
 #include "TagPrefetch.h"
 #include "TempDir.h"
 #include "UringRing.h"
@@ -73,7 +73,7 @@ std::string differences(const TempDir& tree) {
         const std::unique_ptr<TagPrefetch> prefetch = TagPrefetch::create();
         if (!prefetch) return "no ring";
         ComparingVisitor visitor(*prefetch, data);
-        DirectoryWalk().walk(tree.path("music"), visitor);
+        ReferenceWalk().walk(tree.path("music"), visitor);
         all += visitor.finish();
         if (visitor.compared < 300) all += "only " + std::to_string(visitor.compared) + " files\n";
     }

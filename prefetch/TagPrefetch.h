@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "DirectoryListing.h"
 #include "FileDescriptor.h"
+#include "FileVisitor.h"
 #include "UringRing.h"
 
 namespace tunewright {

@@ -8,20 +8,9 @@
 #include <cstddef>
 #include <memory>
 
-#include "FileDescriptor.h"
+#include "FileVisitor.h"
 
 namespace tunewright {
-
-// An open directory, shared by the walk (which opens its subdirectories relative to it) and the
-// reads in flight (which open its files relative to it); closed when the last holder lets go.
-// Null where the directory is not held open: its entries are then opened by their paths.
-using SharedDirectory = std::shared_ptr<const base::FileDescriptor>;
-
-// The descriptor to open an entry of `directory` relative to: AT_FDCWD, with the entry's whole
-// path, where it is not held open.
-inline int atOf(const SharedDirectory& directory) {
-    return directory ? directory->get() : AT_FDCWD;
-}
 
 // What the walk makes of an entry: a directory link met inside the tree is neither walked nor a
 // file, so links cannot make the walk loop.

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "DirectoryWalk.h"
 #include "DirectoryWalkAhead.h"
 #include "EveryKindOfFile.h"
+#include "PathParts.h"
+#include "ReferenceWalk.h"
+#include "RootsWalk.h"
 #include "TempDir.h"
-#include "WalkRoots.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ class RecordingVisitor : public FileVisitor {
 // small enough that the trees here fill it.
 std::unique_ptr<TreeWalk> newWalk(FolderReads reads,
                                   DirectoryWalkAhead::Window window = {3, 4, true}) {
-    if (reads == FolderReads::OneAtATime) return std::make_unique<DirectoryWalk>();
+    if (reads == FolderReads::OneAtATime) return std::make_unique<ReferenceWalk>();
     return std::make_unique<DirectoryWalkAhead>(window);
 }
 
@@ -103,7 +104,7 @@ TEST(AppendPathComponent, AddsOneSeparatorOnlyWhereNeeded) {
     };
     for (const auto& c : cases) {
         std::string path = c.directory;
-        appendPathComponent(path, c.name);
+        base::appendPathComponent(path, c.name);
         EXPECT_EQ(path, c.joined);
     }
 }
@@ -218,7 +219,7 @@ TEST(DirectoryWalkAhead, PassesOnWhatTheWalkOneAtATimePassesOn) {
         for (const std::string& root : roots) visitor.log << walk.walk(root, visitor) << "\n";
         return visitor.log.str();
     };
-    DirectoryWalk oneAtATime;
+    ReferenceWalk oneAtATime;
     const std::string expected = walkAll(oneAtATime);
     ASSERT_GT(std::count(expected.begin(), expected.end(), '\n'), 800) << expected;
     for (const DirectoryWalkAhead::Window window :
@@ -241,7 +242,7 @@ TEST(DirectoryWalk, SurvivesEntriesThatVanishDuringTheWalk) {
     visitor.onVisit = [&](const std::string& path) {
         if (path == tree.path("music/a.mp3")) fs::remove_all(tree.path("music/sub"));
     };
-    EXPECT_TRUE(DirectoryWalk().walk(tree.path("music"), visitor));
+    EXPECT_TRUE(ReferenceWalk().walk(tree.path("music"), visitor));
     EXPECT_EQ(visitor.paths, (Paths{tree.path("music/a.mp3"), tree.path("music/kept/b.mp3")}));
     // The subfolder was in the listing, so its loss is reported; its own subfolder was never met.
     EXPECT_EQ(visitor.unreadable, (Unreadables{{tree.path("music/sub"), ENOENT}}));
