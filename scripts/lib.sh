@@ -53,9 +53,24 @@ build_program() {
     cmake --build build -j"$(nproc)" --target tunewright
 }
 
-# Builds everything in build/: the programs, the tests and the benchmarks. Arguments are passed
+# The cmake options that build with Debian's flags for a package: hardening, and source paths
+# mapped to '.' so that the build does not depend on where the project lies (CMake has no place
+# for CPPFLAGS: they go with the compiler's). Without -g: the packages' programs are stripped.
+debian_build_options() {
+    flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1" | sed 's/\(^\| \)-g\( \|$\)/\1/'; }
+    echo "-DCMAKE_INSTALL_PREFIX=/usr"
+    echo "-DCMAKE_C_FLAGS=$(flags CPPFLAGS) $(flags CFLAGS)"
+    echo "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)"
+    echo "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)"
+}
+
+# Builds everything in build/: the programs, the tests and the benchmarks, with Debian's flags,
+# so that the same build gives the packages (scripts/package --from build). Arguments are passed
 # to cmake's configure step.
 build_all() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTUNEWRIGHT_TESTS=ON -DTUNEWRIGHT_BENCH=ON "$@"
+    local debian=()
+    mapfile -t debian < <(debian_build_options)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTUNEWRIGHT_TESTS=ON -DTUNEWRIGHT_BENCH=ON \
+        "${debian[@]}" "$@"
     cmake --build build -j"$(nproc)"
 }

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Encoder.h"
 #include "ProgramRun.h"
 #include "TagBytes.h"
 #include "TempDir.h"
@@ -25,31 +24,6 @@ using Arguments = std::vector<std::string>;
 
 constexpr const char* kOtherAudio = "(.MP3, .m4a, .flac, .ogg, .opus, .wav)";
 
-// Where the encoder lame is on the PATH; empty when it is not installed.
-std::string lameProgram() {
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path ? path : "/usr/bin:/bin";
-    while (!folders.empty()) {
-        const std::size_t end = std::min(folders.find(':'), folders.size());
-        const std::string candidate = std::string(folders.substr(0, end)) + "/lame";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        folders.remove_prefix(std::min(end + 1, folders.size()));
-    }
-    return "";
-}
-
-// `seconds` of a 440 Hz tone: 16-bit little-endian mono samples at 44.1 kHz.
-std::string tone(int seconds) {
-    std::string pcm;
-    for (int i = 0; i < 44100 * seconds; ++i) {
-        const auto sample =
-            static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / 44100));
-        pcm += static_cast<char>(sample & 0xFF);
-        pcm += static_cast<char>((sample >> 8) & 0xFF);
-    }
-    return pcm;
-}
-
 // The three kinds of MPEG audio lame writes.
 enum class Encoding {
     ConstantWithInfo,     // constant bitrate, an Info frame first
@@ -59,7 +33,7 @@ enum class Encoding {
 
 std::string encode(const TempDir& scratch, int seconds, Encoding encoding) {
     const std::string pcm = scratch.path("tone.raw"), mp3 = scratch.path("tone.mp3");
-    scratch.file("tone.raw", tone(seconds));
+    scratch.file("tone.raw", sineSamples(seconds, 44100, {440}));
     Arguments command = {lameProgram(), "--quiet",         "-r", "-s", "44.1", "--bitwidth", "16",
                          "--signed",    "--little-endian", "-m", "m"};
     if (encoding == Encoding::VariableWithXing) {

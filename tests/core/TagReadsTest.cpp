@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,10 +117,20 @@ bool kernelOffersIoUring() {
 
 class TagReadsTest : public ::testing::Test {
   protected:
-    TagReadsTest() { makeEveryKindOfFile(tree, "music"); }
+    // The library and its reading one file at a time are made once: every test reads the
+    // library, none changes it.
+    static void SetUpTestSuite() {
+        tree_ = std::make_unique<TempDir>();
+        makeEveryKindOfFile(*tree_, "music");
+        oneAtATime_ = std::make_unique<Outcome>(
+            runAll(*tree_, TagReads::OneAtATime, false, FolderReads::OneAtATime));
+    }
+    static void TearDownTestSuite() {
+        oneAtATime_.reset();
+        tree_.reset();
+    }
 
     void SetUp() override {
-        oneAtATime = runAll(tree, TagReads::OneAtATime, false, FolderReads::OneAtATime);
         // The library holds what it should: files that cannot be opened, unreadable tags, paths
         // with line breaks.
         EXPECT_EQ(oneAtATime.text.find(", unopenable 0,"), std::string::npos) << oneAtATime.text;
@@ -128,9 +139,13 @@ class TagReadsTest : public ::testing::Test {
         EXPECT_EQ(oneAtATime.fetchedAhead, 0u);
     }
 
-    TempDir tree;
-    Outcome oneAtATime;
+    static std::unique_ptr<TempDir> tree_;
+    static std::unique_ptr<Outcome> oneAtATime_;
+    const TempDir& tree = *tree_;
+    const Outcome& oneAtATime = *oneAtATime_;
 };
+std::unique_ptr<TempDir> TagReadsTest::tree_;
+std::unique_ptr<Outcome> TagReadsTest::oneAtATime_;
 
 TEST_F(TagReadsTest, InFlightGivesWhatOneAtATimeGives) {
     const Outcome inFlight = runAll(tree, TagReads::InFlight);

@@ -10,20 +10,16 @@
 // exactly, and the audio's bytes over the bitrate must come within two bytes' time of the same
 // encode's frame count (well within one frame's time, and less than an ID3v1 tag's 128 bytes).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <numbers>
 #include <optional>
 #include <ostream>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AudioLength.h"
+#include "Encoder.h"
 #include "ProgramRun.h"
 #include "TagBytes.h"
 #include "TempDir.h"
@@ -34,40 +30,6 @@ namespace {
 
 constexpr int kWaveSeconds = 3;
 constexpr std::uint32_t kWaveRate = 44100;
-
-// A stereo 16-bit PCM WAV file: 440 Hz on the left, 660 Hz on the right.
-std::string sineWave() {
-    constexpr std::uint32_t kChannels = 2, kBytesPerSample = 2;
-    constexpr std::uint32_t kFrames = kWaveSeconds * kWaveRate;
-    constexpr std::uint32_t kDataBytes = kFrames * kChannels * kBytesPerSample;
-    const auto le = [](std::uint32_t value, int width) {
-        std::string out;
-        for (int i = 0; i < width; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-        return out;
-    };
-    std::string wave = "RIFF" + le(36 + kDataBytes, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) +
-                       le(kChannels, 2) + le(kWaveRate, 4) +
-                       le(kWaveRate * kChannels * kBytesPerSample, 4) +
-                       le(kChannels * kBytesPerSample, 2) + le(16, 2) + "data" + le(kDataBytes, 4);
-    for (std::uint32_t i = 0; i < kFrames; ++i)
-        for (double hertz : {440.0, 660.0}) {
-            const double value = 8000 * std::sin(2 * std::numbers::pi * hertz * i / kWaveRate);
-            wave +=
-                le(static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(value))), 2);
-        }
-    return wave;
-}
-
-// The encoder's path from PATH, or "" when it is not installed.
-std::string lameProgram() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::string candidate = (folder.empty() ? "." : folder) + "/lame";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
 
 // The bytes between the ID3v2 tag at the start and the ID3v1 tag at the end.
 struct Audio {
@@ -129,7 +91,7 @@ class EncodedFile : public testing::TestWithParam<EncodeCase> {
     void SetUp() override {
         lame_ = lameProgram();
         if (lame_.empty()) GTEST_SKIP() << "lame is not installed";
-        dir_.file("sine.wav", sineWave());
+        dir_.file("sine.wav", sineWave(kWaveSeconds, kWaveRate, {440, 660}));
     }
 
     std::string encode(const std::vector<std::string>& options, const std::string& name) {

@@ -82,12 +82,21 @@ std::string differences(const TempDir& tree) {
 
 class TagPrefetchTest : public ::testing::Test {
   protected:
+    // The library is made once: every test reads it, none changes it.
+    static void SetUpTestSuite() {
+        tree_ = std::make_unique<TempDir>();
+        makeEveryKindOfFile(*tree_, "music");
+    }
+    static void TearDownTestSuite() { tree_.reset(); }
+
     void SetUp() override {
         if (!UringRing::open(8)) GTEST_SKIP() << "the kernel offers no io_uring";
-        makeEveryKindOfFile(tree, "music");
     }
-    TempDir tree;
+
+    static std::unique_ptr<TempDir> tree_;
+    const TempDir& tree = *tree_;
 };
+std::unique_ptr<TempDir> TagPrefetchTest::tree_;
 
 TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTags) {
     EXPECT_EQ(differences(tree), "");
