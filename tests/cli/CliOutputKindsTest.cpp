@@ -156,7 +156,7 @@ struct OutputKind {
 std::string ownFile(Scene& scene, const std::string& relative, mode_t mode) {
     scene.tree.file(relative, "/music/old.mp3\n");
     const std::string path = scene.tree.path(relative);
-    chown(path.c_str(), scene.user.uid, scene.user.gid);
+    EXPECT_EQ(chown(path.c_str(), scene.user.uid, scene.user.gid), 0);
     chmod(path.c_str(), mode);
     return path;
 }
@@ -205,14 +205,14 @@ const OutputKind kKinds[] = {
     {"another user's: copied over",
      [](Scene& scene) {
          const std::string path = ownFile(scene, "lists/list.m3u", 0666);
-         chown(path.c_str(), scene.user.uid == 0 ? kNobody : 0, 0);
+         EXPECT_EQ(chown(path.c_str(), scene.user.uid == 0 ? kNobody : 0, 0), 0);
          return std::pair(path, path);
      },
      Inode::Kept, ""},
     {"a group the user is not in: copied over, unless by root",
      [](Scene& scene) {
          const std::string path = ownFile(scene, "lists/list.m3u", 0664);
-         chown(path.c_str(), scene.user.uid, 0);
+         EXPECT_EQ(chown(path.c_str(), scene.user.uid, 0), 0);
          return std::pair(path, path);
      },
      Inode::ReplacedByRootOnly, ""},
@@ -236,7 +236,7 @@ const OutputKind kKinds[] = {
          scene.tree.directory("shared");
          chmod(scene.tree.path("shared").c_str(), 01777);
          scene.tree.link("shared/x.m3u", victim);
-         lchown(scene.tree.path("shared/x.m3u").c_str(), kThirdUser, kThirdUser);
+         EXPECT_EQ(lchown(scene.tree.path("shared/x.m3u").c_str(), kThirdUser, kThirdUser), 0);
          return std::pair(scene.tree.path("shared/x.m3u"), victim);
      },
      Inode::Kept, "Cannot write %: Permission denied"},
@@ -283,7 +283,7 @@ TEST(CliOutputKinds, EachKindOfOutputAsRootAndAsAnotherUser) {
                 chmod(tree.root().c_str(), 0755);
                 tree.file("music/a.mp3");
                 tree.directory("lists");
-                chown(tree.path("lists").c_str(), user.uid, user.gid);
+                EXPECT_EQ(chown(tree.path("lists").c_str(), user.uid, user.gid), 0);
                 const auto [output, landing] = kind.setUp(scene);
                 const std::string newBytes = tree.path("music/a.mp3") + "\n";
                 const std::string before = stateOf(landing, newBytes);

@@ -100,7 +100,8 @@ const OutputKind kOutputKinds[] = {
     {"the user's own: renamed over", {}, {}},
     {"hard-linked: copied over",
      [](Library& library) {
-         link(library.playlist.c_str(), library.tree.path("lists/other-name.m3u").c_str());
+         ASSERT_EQ(
+             link(library.playlist.c_str(), library.tree.path("lists/other-name.m3u").c_str()), 0);
      },
      {"lists/other-name.m3u"}},
     {"reached through a link: copied over",
@@ -117,7 +118,7 @@ const OutputKind kOutputKinds[] = {
      },
      {}},
     {"another user's: copied over",
-     [](Library& library) { chown(library.playlist.c_str(), 65534, 65534); },
+     [](Library& library) { ASSERT_EQ(chown(library.playlist.c_str(), 65534, 65534), 0); },
      {},
      true},
 };
