@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "CachedIo.h"
+#include "PathParts.h"
 #include "TagFileReads.h"
 #include "V2Header.h"
 
@@ -39,7 +40,7 @@ base::FileDescriptor FetchedFile::releaseDescriptor() {
 void FetchedFile::start(const std::string& path, const SharedDirectory& directory,
                         char* firstPage) {
     path_.assign(path);
-    nameAt_ = directory ? path.rfind('/') + 1 : 0;
+    nameAt_ = directory ? path.size() - base::lastComponentOf(path).size() : 0;
     directory_ = directory;
     file_.close();
     step_ = Step::Ended;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "PathParts.h"
 #include "PlaylistWriter.h"
 #include "RunErrors.h"
 #include "TagFields.h"
@@ -37,7 +38,7 @@ ShapedPlaylist::ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget&
     workingDirectory_ = workingDirectory(output);
     base_ = output.isStandardOutput()
                 ? absoluteLexical(".", workingDirectory_)
-                : std::string(lexicalFolderOf(absoluteLexical(output.path(), workingDirectory_)));
+                : base::folderOf(absoluteLexical(output.path(), workingDirectory_));
 }
 
 id3::FilterLabels ShapedPlaylist::trackLabels() const {
@@ -103,7 +104,7 @@ std::uint64_t ShapedPlaylist::finish(PlaylistWriter* writer) const {
 std::string extinfText(std::string_view walkedPath, const std::string& artist,
                        const std::string& title) {
     if (!title.empty()) return artist.empty() ? title : artist + " - " + title;
-    std::string_view name = walkedPath.substr(walkedPath.rfind('/') + 1);
+    std::string_view name = base::lastComponentOf(walkedPath);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
     std::string text;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AudioPath.h"
+#include "PathParts.h"
 
 namespace tunewright {
 namespace {
@@ -25,7 +26,7 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view lowerEnd) {
 }  // namespace
 
 bool hasAudioName(std::string_view path) {
-    const std::string_view name = path.substr(path.rfind('/') + 1);
+    const std::string_view name = base::lastComponentOf(path);
     for (std::string_view extension : kAudioExtensions)
         if (name.size() > extension.size() && endsWithIgnoringCase(name, extension)) return true;
     return false;
