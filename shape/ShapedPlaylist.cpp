@@ -27,6 +27,13 @@ std::string workingDirectory(const PlaylistTarget& output) {
     return cwd.get();
 }
 
+// The disc number of the first of the reader's disc ids whose value begins with one; 0 for none.
+std::uint16_t discNumber(const id3::Reader& tag) {
+    for (std::string_view id : id3::kDiscIds)
+        if (const std::uint16_t disc = leadingNumber(tag.findValue(id))) return disc;
+    return 0;
+}
+
 }  // namespace
 
 ShapedPlaylist::ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget& output)
@@ -70,8 +77,7 @@ void ShapedPlaylist::add(std::string_view walkedPath, const TrackReader* track) 
             album = tagText(value);
             facts.album = album;
         }
-        facts.disc = leadingNumber(tag->findValue("TPOS"));
-        if (!facts.disc) facts.disc = leadingNumber(tag->findValue("TPA"));
+        facts.disc = discNumber(*tag);
         facts.track = leadingNumber(tag->findValue("track"));
     }
     if (shape_.extended) {
