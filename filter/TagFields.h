@@ -47,13 +47,6 @@ constexpr const TagFieldInfo& tagField(TagField field) {
     return kTagFields[index(field)];
 }
 
-// The field whose command-line key is `key` ("artist"), or nullptr.
-constexpr const TagFieldInfo* tagFieldByKey(std::string_view key) {
-    for (const TagFieldInfo& info : kTagFields)
-        if (info.key == key) return &info;
-    return nullptr;
-}
-
 // True when at least one field is tested, so that the run consults the tag filter.
 inline bool anyComparisonSet(const SearchSettings& settings) {
     for (const TagFieldInfo& info : kTagFields)

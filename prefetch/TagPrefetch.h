@@ -82,8 +82,6 @@ class TagPrefetch {
     // listed it from, kept while the file is opened relative to it (its name is the path's last
     // component); null: the file is opened by its path.
     void add(const std::string& path, const SharedDirectory& directory);
-    // The newest file added.
-    FetchedFile& back() { return slots_[(head_ + count_ - 1) % kFilesAhead]; }
     // Whether the oldest file's fetch has ended; takes what the kernel has finished, without
     // waiting.
     bool frontReady();
