@@ -41,8 +41,8 @@ void OtherAudioNames::fileListed(const std::string& path, const SharedDirectory&
     next_.fileListed(path, directory);
 }
 
-void OtherAudioNames::directoryUnreadable(const std::string& path, int error) {
-    next_.directoryUnreadable(path, error);
+void OtherAudioNames::folderUnreadable(const std::string& path, int error) {
+    next_.folderUnreadable(path, error);
 }
 
 void OtherAudioNames::newPlaylistListed(const std::string& path) {
