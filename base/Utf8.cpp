@@ -5,43 +5,55 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// Decodes the sequence at text[i]; returns its length, or 0 when it is not well formed.
-std::size_t decodeOne(std::string_view text, std::size_t i, char32_t& out) {
-    const auto lead = static_cast<unsigned char>(text[i]);
+// The allowed range of the second byte of a sequence, by its lead byte; later continuation
+// bytes are always 80 to BF. This rules out overlong forms, surrogates and values past U+10FFFF.
+struct Lead {
     std::size_t length;
-    char32_t min;
-    if (lead < 0x80) {
-        out = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, min = 0x80, out = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, min = 0x800, out = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, min = 0x10000, out = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(text[i + k]);
-        if (!isContinuation(byte)) return 0;
-        out = (out << 6) | (byte & 0x3F);
-    }
-    const bool surrogate = out >= 0xD800 && out <= 0xDFFF;
-    if (out < min || out > 0x10FFFF || surrogate) return 0;
-    return length;
+    unsigned char secondMin, secondMax;
+    char32_t bits;
+};
+
+bool leadOf(unsigned char b, Lead& lead) {
+    if (b >= 0xC2 && b <= 0xDF)
+        lead = {2, 0x80, 0xBF, b & 0x1Fu};
+    else if (b == 0xE0)
+        lead = {3, 0xA0, 0xBF, 0};
+    else if (b == 0xED)
+        lead = {3, 0x80, 0x9F, 0xD};
+    else if (b >= 0xE1 && b <= 0xEF)
+        lead = {3, 0x80, 0xBF, b & 0x0Fu};
+    else if (b == 0xF0)
+        lead = {4, 0x90, 0xBF, 0};
+    else if (b >= 0xF1 && b <= 0xF3)
+        lead = {4, 0x80, 0xBF, b & 0x07u};
+    else if (b == 0xF4)
+        lead = {4, 0x80, 0x8F, 4};
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
 
+Utf8Sequence readUtf8Sequence(std::string_view text, std::size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) return {b, 1, Utf8Fault::none};
+    Lead lead{};
+    if (!leadOf(b, lead)) return {0, 0, Utf8Fault::badLeadByte};
+    if (text.size() - i < lead.length) return {0, 0, Utf8Fault::cutShort};
+    char32_t c = lead.bits;
+    for (std::size_t k = 1; k < lead.length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        const bool ok = k == 1 ? next >= lead.secondMin && next <= lead.secondMax
+                               : next >= 0x80 && next <= 0xBF;
+        if (!ok) return {0, 0, Utf8Fault::badContinuation};
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    return {c, lead.length, Utf8Fault::none};
+}
+
 std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
-    char32_t ignored;
-    return decodeOne(text, i, ignored);
+    return readUtf8Sequence(text, i).length;
 }
 
 bool isValidUtf8(std::string_view text) {
@@ -61,10 +73,9 @@ std::u32string decodeUtf8Replacing(std::string_view text) {
     std::u32string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        char32_t c;
-        const std::size_t length = decodeOne(text, i, c);
-        decoded += length ? c : kReplacement;
-        i += length ? length : 1;
+        const Utf8Sequence sequence = readUtf8Sequence(text, i);
+        decoded += sequence.length ? sequence.codePoint : kReplacement;
+        i += sequence.length ? sequence.length : 1;
     }
     return decoded;
 }

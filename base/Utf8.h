@@ -8,6 +8,25 @@
 
 namespace base {
 
+// The first rule of UTF-8 that the bytes at a place break, in the order they are checked.
+enum class Utf8Fault {
+    none,
+    badLeadByte,      // a byte that starts no sequence: a continuation byte, C0, C1, F5 to FF
+    cutShort,         // the text ends before the sequence its lead byte starts
+    badContinuation,  // a byte that may not follow: an overlong form, a surrogate, past U+10FFFF
+};
+
+// The sequence that starts at one place of a text.
+struct Utf8Sequence {
+    char32_t codePoint = 0;  // when it is well formed
+    std::size_t length = 0;  // 1 to 4 when it is well formed
+    Utf8Fault fault = Utf8Fault::none;
+};
+
+// Reads the sequence that starts at text[i], i < text.size(): the one decoder both the lenient
+// helpers below and the tag reader's strict one are built on.
+Utf8Sequence readUtf8Sequence(std::string_view text, std::size_t i);
+
 // The length of the well-formed UTF-8 sequence that starts at text[i] (1 to 4), or 0 when the
 // byte there does not start one: a stray continuation byte, an overlong form, a surrogate, a
 // code point past U+10FFFF, or a sequence cut short.

@@ -79,7 +79,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         progress_.countsUpdated(summary_);
     }
 
-    void directoryUnreadable(const std::string& path, int error) override {
+    void folderUnreadable(const std::string& path, int error) override {
         if (summary_.foldersUnreadable++ > 0) return;
         summary_.firstUnreadableFolder = path;
         summary_.firstUnreadableFolderError = error;
@@ -170,9 +170,9 @@ std::string unreadableFolder(const RunSummary& summary) {
 }
 
 // Not one root could be listed: the first one's reason.
-DirectoriesUnreadableError noRootReadable(const RunSummary& summary) {
-    return DirectoriesUnreadableError("Cannot read " + summary.firstUnreadableFolder + ": " +
-                                      std::strerror(summary.firstUnreadableFolderError));
+FoldersUnreadableError noRootReadable(const RunSummary& summary) {
+    return FoldersUnreadableError("Cannot read " + summary.firstUnreadableFolder + ": " +
+                                  std::strerror(summary.firstUnreadableFolderError));
 }
 
 // Inside a catch block: the exception being handled, which is not a RunError, as one. The writer,
@@ -214,7 +214,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
                                      shaped ? &*shaped : nullptr, tracks ? &*tracks : nullptr},
                                     progress, walk);
         std::unique_ptr<TagPrefetch> prefetch;
-        if ((filter || tracks) && request.tagReads == TagReads::InFlight)
+        if ((filter || tracks) && request.tagReads == TagReads::Ahead)
             prefetch = TagPrefetch::create();
         std::optional<PrefetchingVisitor> ahead;
         if (prefetch) ahead.emplace(*prefetch, collector);

@@ -17,9 +17,9 @@ namespace tunewright {
 // How a run with tag tests reads the selected files' tags. Both give the same playlist, progress
 // and summary.
 enum class TagReads {
-    // Many files' tags in flight at once through io_uring, where the kernel offers it, else as
-    // OneAtATime.
-    InFlight,
+    // Many files' tags read at once through io_uring, ahead of the walk, where the kernel offers
+    // it, else as OneAtATime.
+    Ahead,
     // Each file's tag in its turn.
     OneAtATime,
 };
@@ -33,7 +33,7 @@ struct PlaylistRequest {
     // The playlist: a file, created or replaced once the run is complete, or standard output.
     PlaylistTarget output;
     SearchSettings search;
-    TagReads tagReads = TagReads::InFlight;
+    TagReads tagReads = TagReads::Ahead;
     FolderReads folderReads = FolderReads::Ahead;
     // The rest the window never sets, and its defaults give the window's playlist: how the
     // tested fields combine, the form and order of the lines, and whether the playlist is written
@@ -65,7 +65,7 @@ struct RunSummary {
     std::uint64_t linesWritten = 0;   // files in the playlist (a dry run's: that it would hold)
     std::uint64_t pathsWithLineBreaks = 0;  // selected paths left out: they cannot be one line
     std::uint64_t pathsNotUtf8 = 0;         // lines written whose bytes are not valid UTF-8
-    // Directories that could not be listed, roots and subfolders alike (an empty root is not
+    // Folders that could not be listed, roots and subfolders alike (an empty root is not
     // one), and the first of them with the system's reason (an errno value).
     std::uint64_t foldersUnreadable = 0;
     std::string firstUnreadableFolder;
@@ -89,7 +89,7 @@ struct RunSummary {
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range
 
 // Runs the whole request. Throws only RunErrors: InvalidPatternError and PlaylistCreateError
-// before anything is walked; DirectoriesUnreadableError when there were non-empty roots and not
+// before anything is walked; FoldersUnreadableError when there were non-empty roots and not
 // one could be listed; PlaylistWriteError when writing failed, or when the run stopped on any
 // other failure (an allocation failure: "out of memory"). After any of these an existing
 // playlist file is as it was, unless it is written in place (a FIFO, a device, standard output,

@@ -24,12 +24,6 @@ struct TagFieldInfo {
     std::string_view name;         // in messages: "Invalid Artist pattern ..."
     std::string_view key;          // on command lines: --artist, --not-artist
     std::string_view readerLabel;  // the label the filter step asks the reader for
-    // The field's row in the options window: its label, the space after the label that lines
-    // the boxes up, and the names of its text box and comparison box.
-    std::string_view rowLabel;
-    int rowLabelGap;
-    std::string_view textBoxName;
-    std::string_view comparisonBoxName;
     // Where SearchSettings keeps the field's pattern string and comparison.
     std::string SearchSettings::*pattern;
     std::string SearchSettings::*comparison;
@@ -37,28 +31,20 @@ struct TagFieldInfo {
 
 // clang-format off
 inline constexpr std::array<TagFieldInfo, kTagFieldCount> kTagFields = {{
-    {TagField::Album, "Album", "album", "album", "Album", 5, "txtAlbum", "cmbComparison",
-     &SearchSettings::schAlbum, &SearchSettings::compAlbum},
-    {TagField::Artist, "Artist", "artist", "performer", "Artist", 8, "txtArtist", "cmbComparison2",
-     &SearchSettings::schArtist, &SearchSettings::compArtist},
-    {TagField::Title, "Title", "title", "title", "Title", 14, "txtTitle", "cmbComparison3",
-     &SearchSettings::schTitle, &SearchSettings::compTitle},
-    {TagField::Year, "Year", "year", "year", "Year", 11, "txtYear", "cmbComparison4",
-     &SearchSettings::schYear, &SearchSettings::compYear},
-    {TagField::Genre, "Genre", "genre", "genre", "Genre", 5, "txtGenre", "cmbComparison5",
-     &SearchSettings::schGenre, &SearchSettings::compGenre},
+    {TagField::Album, "Album", "album", "album", &SearchSettings::schAlbum,
+     &SearchSettings::compAlbum},
+    {TagField::Artist, "Artist", "artist", "performer", &SearchSettings::schArtist,
+     &SearchSettings::compArtist},
+    {TagField::Title, "Title", "title", "title", &SearchSettings::schTitle,
+     &SearchSettings::compTitle},
+    {TagField::Year, "Year", "year", "year", &SearchSettings::schYear, &SearchSettings::compYear},
+    {TagField::Genre, "Genre", "genre", "genre", &SearchSettings::schGenre,
+     &SearchSettings::compGenre},
 }};
 // clang-format on
 
 constexpr const TagFieldInfo& tagField(TagField field) {
     return kTagFields[index(field)];
-}
-
-// The field whose command-line key is `key` ("artist"), or nullptr.
-constexpr const TagFieldInfo* tagFieldByKey(std::string_view key) {
-    for (const TagFieldInfo& info : kTagFields)
-        if (info.key == key) return &info;
-    return nullptr;
 }
 
 // True when at least one field is tested, so that the run consults the tag filter.

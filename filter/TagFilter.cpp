@@ -115,29 +115,11 @@ MatchResult TagFilter::matchSubjects(const PrefixPattern& pattern) {
 }
 
 void TagFilter::collectSubjects(const id3::TagValue& value) {
-    subjects_.clear();
-    if (const auto* list = std::get_if<id3::TagList>(&value)) {
-        // Sized first: views into the buffers must not move while the list is collected.
-        if (widened_.size() < list->size()) widened_.resize(list->size());
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            subjects_.push_back(id3::codePoints((*list)[i], widened_[i]));
-        }
-    } else if (const auto* text = std::get_if<id3::Text>(&value)) {
-        subjects_.push_back(text->codePoints);
-    } else {
-        if (widened_.empty()) widened_.resize(1);
-        subjects_.push_back(id3::codePoints(std::get<id3::Bytes>(value), widened_[0]));
-    }
+    id3::collectCodePoints(value, subjects_, widened_);
 }
 
 void TagFilter::collectGenreNames(const id3::TagValue* value) {
-    if (value) {
-        collectSubjects(*value);
-    } else {
-        subjects_.clear();
-    }
-    for (std::u32string_view& subject : subjects_) subject = genres_.nameOf(subject);
-    if (subjects_.empty()) subjects_.push_back(id3::GenreNames::kNone);
+    genres_.testedNames(value, subjects_, widened_);
 }
 
 }  // namespace tunewright

@@ -11,12 +11,11 @@
 #include <string_view>
 #include <utility>
 
+#include "OptionsRows.h"
 #include "WindowFit.h"
 #include "WxUtf8.h"
 
 using tunewright::kTagFieldCount;
-using tunewright::kTagFields;
-using tunewright::TagFieldInfo;
 
 namespace {
 
@@ -59,17 +58,17 @@ wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
     auto* panel = new wxPanel(this);
 
     std::array<wxStaticText*, kTagFieldCount> labels;
-    for (const TagFieldInfo& field : kTagFields) {
-        labels[index(field.field)] = new wxStaticText(panel, wxID_ANY, fromUtf8(field.rowLabel));
+    for (const OptionsRow& field : kOptionsRows) {
+        labels[index(field.field)] = new wxStaticText(panel, wxID_ANY, fromUtf8(field.label));
     }
-    for (const TagFieldInfo& field : kTagFields) {
+    for (const OptionsRow& field : kOptionsRows) {
         patternBox(field.field) =
             new wxTextCtrl(panel, wxID_ANY, patternOf(values, field.field), wxDefaultPosition,
                            wxSize(147, -1), 0, wxDefaultValidator, fromUtf8(field.textBoxName));
         patternBox(field.field)->SetToolTip(fromUtf8(kPatternRule));
     }
     const wxString choices[] = {"", "Equals", "Is Not"};
-    for (const TagFieldInfo& field : kTagFields) {
+    for (const OptionsRow& field : kOptionsRows) {
         comparisonBox(field.field) =
             new wxComboBox(panel, ID_COMPARISON, comparisonOf(values, field.field),
                            wxDefaultPosition, wxSize(kComboWidth, -1), 3, choices, wxCB_DROPDOWN,
@@ -80,9 +79,9 @@ wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
     auto* cancel = new wxButton(panel, ID_OPTIONS_CANCEL, "Cancel");
 
     auto* fields = new wxBoxSizer(wxVERTICAL);
-    for (const TagFieldInfo& field : kTagFields) {
+    for (const OptionsRow& field : kOptionsRows) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(labels[index(field.field)], 0, wxRIGHT, field.rowLabelGap);
+        row->Add(labels[index(field.field)], 0, wxRIGHT, field.labelGap);
         row->Add(comparisonBox(field.field), 0, wxRIGHT, 5);
         row->Add(patternBox(field.field));
         fields->Add(row, 0, wxALL, 5);
@@ -102,7 +101,7 @@ wxPanel* OptionsFrame::buildLayout(const SearchValues& values) {
 
 void OptionsFrame::OnOK(wxCommandEvent&) {
     SearchValues values;
-    for (const TagFieldInfo& field : kTagFields) {
+    for (const OptionsRow& field : kOptionsRows) {
         patternOf(values, field.field) = patternBox(field.field)->GetValue();
         comparisonOf(values, field.field) = comparisonBox(field.field)->GetValue();
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Errors.h"
+#include "TagFileReads.h"
 
 namespace id3 {
 namespace {
@@ -17,14 +18,13 @@ namespace {
 // go, and a tag size that the file does not back never costs more memory than this chunk and
 // twice the bytes that are really there.
 constexpr std::size_t kFirstChunk = 256 * 1024;
-// The most the window holds: about this much of the tag is read at once, right after the
-// header, and again each time the window runs dry. A read larger than it holds goes straight to
-// its destination.
-constexpr std::size_t kWindow = 4 * 1024 * 1024;
+// The window holds at most kTagWindow: about that much of the tag is read at once, right after
+// the header, and again each time the window runs dry. A read larger than it holds goes straight
+// to its destination.
 // Delivered bytes the window keeps, so that a frame id read and found invalid can be given back,
 // and the most it holds ahead of them.
 constexpr std::size_t kKeptBehind = 16;
-constexpr std::size_t kMostAhead = kWindow - kKeptBehind;
+constexpr std::size_t kMostAhead = kTagWindow - kKeptBehind;
 // A stretch of a regular file at least this long, passed over beyond what the window holds, is
 // not read: one lseek costs less than copying it.
 constexpr std::size_t kSeekOver = 16 * 1024;
@@ -34,8 +34,7 @@ std::string describe(const char* path, int error) {
 }
 
 int openForReading(const char* path) {
-    // O_NONBLOCK: a FIFO named like an audio file must not hang the reader on open or read.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(path, kTagOpenFlags);
     if (fd < 0) throw FileAccessError("Cannot open " + describe(path, errno));
     // Reading a tag touches only the start and the end of the file: keep the kernel from
     // reading ahead into the audio.
@@ -92,7 +91,7 @@ std::uint64_t FileSource::mayHold(std::size_t count) {
 
 void FileSource::reserveMore(std::size_t count) {
     if (capacity_ - end_ >= count) return;
-    const std::size_t capacity = std::max(end_ + count, std::min(2 * capacity_, kWindow));
+    const std::size_t capacity = std::max(end_ + count, std::min(2 * capacity_, kTagWindow));
     auto larger = std::make_unique_for_overwrite<char[]>(capacity);
     std::copy_n(buffer_.get(), end_, larger.get());
     buffer_ = std::move(larger);
@@ -133,7 +132,7 @@ void FileSource::refill(std::size_t want) {
     compact();
     const std::uint64_t readTo = pos_ + held();
     const std::uint64_t hinted = aheadTo_ > readTo ? aheadTo_ - readTo : 0;
-    const std::size_t room = kWindow - end_;
+    const std::size_t room = kTagWindow - end_;
     fillInGrowingChunks(
         std::max<std::size_t>(want - held(), std::min<std::uint64_t>(hinted, room)));
 }

@@ -61,4 +61,14 @@ std::u32string_view GenreNames::nameOf(std::u32string_view value) const {
     return names_[*n];
 }
 
+void GenreNames::testedNames(const TagValue* value, std::vector<std::u32string_view>& names,
+                             std::vector<std::u32string>& widened) const {
+    if (value)
+        collectCodePoints(*value, names, widened);
+    else
+        names.clear();
+    for (std::u32string_view& name : names) name = nameOf(name);
+    if (names.empty()) names.push_back(kNone);
+}
+
 }  // namespace id3

@@ -1,10 +1,14 @@
-// The genre name that the tag filter tests for a genre value: the tag reader's genre table
-// applied to "(n)" references.
+// The genre names that the tag filter tests for a genre value: the tag reader's genre table
+// applied to "(n)" references. The filter and the tag dump both take them from here, so that
+// what the dump shows is what the filter tests.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "TagValue.h"
 
 namespace id3 {
 
@@ -20,6 +24,12 @@ class GenreNames {
     // - any other value is its own name.
     // The result points into the table, "None" or `value`.
     std::u32string_view nameOf(std::u32string_view value) const;
+
+    // The names tested for a file's genre value, nullptr when it has none: the name of each
+    // string of the value, or kNone alone when there is no string. `names` and `widened` as
+    // collectCodePoints fills them.
+    void testedNames(const TagValue* value, std::vector<std::u32string_view>& names,
+                     std::vector<std::u32string>& widened) const;
 
     // The name tested for a file without a genre value.
     static constexpr std::u32string_view kNone = U"None";

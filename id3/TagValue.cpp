@@ -28,4 +28,20 @@ std::u32string_view codePoints(const Bytes& s, std::u32string& scratch) {
     return scratch;
 }
 
+void collectCodePoints(const TagValue& value, std::vector<std::u32string_view>& strings,
+                       std::vector<std::u32string>& widened) {
+    strings.clear();
+    if (const auto* list = std::get_if<TagList>(&value)) {
+        // Sized first: views into the buffers must not move while the list is collected.
+        if (widened.size() < list->size()) widened.resize(list->size());
+        for (std::size_t i = 0; i < list->size(); ++i)
+            strings.push_back(codePoints((*list)[i], widened[i]));
+    } else if (const auto* text = std::get_if<Text>(&value)) {
+        strings.push_back(text->codePoints);
+    } else {
+        if (widened.empty()) widened.resize(1);
+        strings.push_back(codePoints(std::get<Bytes>(value), widened[0]));
+    }
+}
+
 }  // namespace id3

@@ -34,4 +34,10 @@ bool isEmpty(const TagValue& value);
 std::u32string_view codePoints(const TagString& s, std::u32string& scratch);
 std::u32string_view codePoints(const Bytes& s, std::u32string& scratch);
 
+// Replaces `strings` with the strings of `value` as code points: one for a text or a byte string,
+// one per element of a list. Byte strings are widened into `widened`, whose buffers the caller
+// reuses from one value to the next; the views last until `widened` is next changed.
+void collectCodePoints(const TagValue& value, std::vector<std::u32string_view>& strings,
+                       std::vector<std::u32string>& widened);
+
 }  // namespace id3

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Errors.h"
+#include "Utf8.h"
 
 namespace id3 {
 namespace {
@@ -23,35 +24,6 @@ std::u32string decodeLatin1(std::string_view bytes) {
     std::u32string text(bytes.size(), U'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
     return text;
-}
-
-// The allowed range of the second byte of a UTF-8 sequence, by its first byte; later
-// continuation bytes are always 80 to BF. This rules out overlong forms, surrogates and
-// values past U+10FFFF.
-struct Utf8Lead {
-    int length;
-    unsigned char secondMin, secondMax;
-    char32_t bits;
-};
-
-bool utf8Lead(unsigned char b, Utf8Lead& lead) {
-    if (b >= 0xC2 && b <= 0xDF)
-        lead = {2, 0x80, 0xBF, b & 0x1Fu};
-    else if (b == 0xE0)
-        lead = {3, 0xA0, 0xBF, 0};
-    else if (b == 0xED)
-        lead = {3, 0x80, 0x9F, 0xD};
-    else if (b >= 0xE1 && b <= 0xEF)
-        lead = {3, 0x80, 0xBF, b & 0x0Fu};
-    else if (b == 0xF0)
-        lead = {4, 0x90, 0xBF, 0};
-    else if (b >= 0xF1 && b <= 0xF3)
-        lead = {4, 0x80, 0xBF, b & 0x07u};
-    else if (b == 0xF4)
-        lead = {4, 0x80, 0x8F, 4};
-    else
-        return false;
-    return true;
 }
 
 // Builds the decoded text: sized once for the most code points the bytes can hold, written in
@@ -95,31 +67,34 @@ class InnerZeroCounter {
     std::size_t inner_ = 0;
 };
 
+// The reader's own words for each rule the text breaks.
+[[noreturn]] void failUtf8(std::string_view bytes, std::size_t i, base::Utf8Fault fault,
+                           std::string_view frameId) {
+    switch (fault) {
+        case base::Utf8Fault::badLeadByte:
+            fail(frameId, "invalid UTF-8 byte " + hexByte(static_cast<unsigned char>(bytes[i])), i);
+        case base::Utf8Fault::cutShort:
+            fail(frameId, "cut-off UTF-8 sequence", i);
+        default:
+            fail(frameId, "invalid UTF-8 sequence", i);
+    }
+}
+
 template <typename Sink>
 void decodeUtf8Strictly(std::string_view bytes, std::string_view frameId, Sink& sink) {
     sink.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
+        if (b < 0x80) {  // most tag text is ASCII
             sink(b);
             ++i;
             continue;
         }
-        Utf8Lead lead{};
-        if (!utf8Lead(b, lead)) fail(frameId, "invalid UTF-8 byte " + hexByte(b), i);
-        if (bytes.size() - i < static_cast<std::size_t>(lead.length))
-            fail(frameId, "cut-off UTF-8 sequence", i);
-        char32_t c = lead.bits;
-        for (int k = 1; k < lead.length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            const bool ok = k == 1 ? next >= lead.secondMin && next <= lead.secondMax
-                                   : next >= 0x80 && next <= 0xBF;
-            if (!ok) fail(frameId, "invalid UTF-8 sequence", i);
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        sink(c);
-        i += lead.length;
+        const base::Utf8Sequence sequence = base::readUtf8Sequence(bytes, i);
+        if (sequence.fault != base::Utf8Fault::none) failUtf8(bytes, i, sequence.fault, frameId);
+        sink(sequence.codePoint);
+        i += sequence.length;
     }
 }
 

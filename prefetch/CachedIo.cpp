@@ -8,11 +8,13 @@
 
 #include <cerrno>
 
+#include "TagFileReads.h"
+
 namespace tunewright {
 
 int openCached(int directoryFd, const char* name) {
     open_how how{};
-    how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    how.flags = id3::kTagOpenFlags;
     how.resolve = RESOLVE_CACHED;
     const long fd = ::syscall(SYS_openat2, directoryFd, name, &how, sizeof how);
     return fd >= 0 ? static_cast<int>(fd) : -errno;

@@ -9,10 +9,10 @@
 
 namespace tunewright {
 
-// Opens `name`, relative to the open directory `directoryFd` (or AT_FDCWD), for reading with the
-// flags FileSource opens with, from the kernel's caches only (openat2 with RESOLVE_CACHED). A
-// descriptor, or -errno: -EAGAIN where the lookup would need the disk; -ENOSYS or -EINVAL where
-// the kernel offers no such open.
+// Opens `name`, relative to the open directory `directoryFd` (or AT_FDCWD), with the flags the
+// tag reader opens with (id3::kTagOpenFlags), from the kernel's caches only (openat2 with
+// RESOLVE_CACHED). A descriptor, or -errno: -EAGAIN where the lookup would need the disk; -ENOSYS
+// or -EINVAL where the kernel offers no such open.
 int openCached(int directoryFd, const char* name);
 
 // Reads without waiting for the disk (preadv2 with RWF_NOWAIT), at `offset`, or at the file's own

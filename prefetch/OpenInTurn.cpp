@@ -4,12 +4,13 @@
 
 #include <cerrno>
 
+#include "TagFileReads.h"
+
 namespace tunewright {
 namespace {
 
 int openForReading(const std::string& path) {
-    // As FileSource: a FIFO named like an audio file must not hang the run.
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return ::open(path.c_str(), id3::kTagOpenFlags);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ void PrefetchingVisitor::fileListed(const std::string& path, const SharedDirecto
     while (!prefetch_.empty() && prefetch_.frontReady()) passOldest();
 }
 
-void PrefetchingVisitor::directoryUnreadable(const std::string& path, int error) {
-    next_.directoryUnreadable(path, error);
+void PrefetchingVisitor::folderUnreadable(const std::string& path, int error) {
+    next_.folderUnreadable(path, error);
 }
 
 void PrefetchingVisitor::newPlaylistListed(const std::string& path) {

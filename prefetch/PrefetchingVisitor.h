@@ -27,8 +27,8 @@ class FileInTurnVisitor {
     // A selected file; `tagBytes` reads its bytes fetched ahead, or is null where the file is to
     // be read by its path. Valid only during the call.
     virtual void selectedFileVisited(const std::string& path, id3::ByteSource* tagBytes) = 0;
-    // As FileVisitor::directoryUnreadable, passed on at once: it changes no file's turn.
-    virtual void directoryUnreadable(const std::string& path, int error) = 0;
+    // As FileVisitor::folderUnreadable, passed on at once: it changes no file's turn.
+    virtual void folderUnreadable(const std::string& path, int error) = 0;
     // As FileVisitor::newPlaylistListed, in its turn.
     virtual void newPlaylistListed(const std::string& path) = 0;
 };
@@ -39,7 +39,7 @@ class PrefetchingVisitor : public FileVisitor {
         : prefetch_(prefetch), next_(next) {}
 
     void fileListed(const std::string& path, const SharedDirectory& directory) override;
-    void directoryUnreadable(const std::string& path, int error) override;
+    void folderUnreadable(const std::string& path, int error) override;
     void newPlaylistListed(const std::string& path) override;
     // Passes on the files waiting, closing what they hold, and opens no more ahead.
     bool giveBackDescriptors() override;

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "CachedIo.h"
+#include "PathParts.h"
+#include "TagFileReads.h"
 #include "V2Header.h"
 
 namespace tunewright {
@@ -17,9 +19,6 @@ namespace {
 // The first read of every file: the kernel reads whole pages anyway, and one page holds the
 // header and most tags without pictures.
 constexpr std::size_t kPageSize = 4096;
-// At most this much of one tag is fetched ahead, as FileSource fetches at most this much at once;
-// the reader reads the rest of a larger tag from the file itself.
-constexpr std::size_t kMaxTagAhead = 4 * 1024 * 1024;
 // At most this much is held in tag buffers beyond the first pages, over all files ahead; a tag
 // that does not fit is read by the reader in its turn.
 constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
@@ -41,7 +40,7 @@ base::FileDescriptor FetchedFile::releaseDescriptor() {
 void FetchedFile::start(const std::string& path, const SharedDirectory& directory,
                         char* firstPage) {
     path_.assign(path);
-    nameAt_ = directory ? path.rfind('/') + 1 : 0;
+    nameAt_ = directory ? path.size() - base::lastComponentOf(path).size() : 0;
     directory_ = directory;
     file_.close();
     step_ = Step::Ended;
@@ -143,10 +142,11 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pag
     if (got == 0) return;  // an empty file; a pipe's reader reads on itself
     if (const std::optional<std::uint64_t> extent = id3::tagExtent(file.bytes())) {
         // A cached file's reader reads on from the file itself, which passes over what a
-        // values-only read does not need. A file that waits for the disk gets its whole tag
-        // fetched while other files wait too. A first read that did not fill the page met the
-        // end of the file.
-        const std::size_t tagEnd = std::min<std::uint64_t>(*extent, kMaxTagAhead);
+        // values-only read does not need. A file that waits for the disk gets its tag fetched,
+        // up to the most the reader reads at once, while other files wait too; the reader reads
+        // the rest of a larger tag from the file itself. A first read that did not fill the page
+        // met the end of the file.
+        const std::size_t tagEnd = std::min<std::uint64_t>(*extent, id3::kTagWindow);
         if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == kPageSize)
             readRestOfTag(file, tagEnd);
         return;

@@ -1,9 +1,9 @@
 // Fetches the tag bytes of the files a filtered run selects ahead of their turn, up to
 // kFilesAhead files at a time, in the run's one thread: a file whose pages are cached is opened
 // and its first page read at once with non-blocking calls; a file that needs the disk is opened
-// and its whole tag read through io_uring, so that the disk serves many files at once. The run
-// takes the files back in the order it added them and reads each tag from the fetched bytes,
-// then from the open file.
+// and its tag read through io_uring, up to the most the reader reads at once (id3::kTagWindow),
+// so that the disk serves many files at once. The run takes the files back in the order it added
+// them and reads each tag from the fetched bytes, then from the open file.
 #pragma once
 
 #include <sys/stat.h>
@@ -21,9 +21,9 @@
 
 namespace tunewright {
 
-// One selected file, fetched ahead: its first bytes (the first page, or the whole tag of a file
-// that waited for the disk), its last 128 bytes where they hold the ID3v1 tag, and the file,
-// still open.
+// One selected file, fetched ahead: its first bytes (the first page, or the tag of a file that
+// waited for the disk, up to id3::kTagWindow), its last 128 bytes where they hold the ID3v1 tag,
+// and the file, still open.
 class FetchedFile {
   public:
     FetchedFile() = default;
@@ -82,8 +82,6 @@ class TagPrefetch {
     // listed it from, kept while the file is opened relative to it (its name is the path's last
     // component); null: the file is opened by its path.
     void add(const std::string& path, const SharedDirectory& directory);
-    // The newest file added.
-    FetchedFile& back() { return slots_[(head_ + count_ - 1) % kFilesAhead]; }
     // Whether the oldest file's fetch has ended; takes what the kernel has finished, without
     // waiting.
     bool frontReady();

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "TagFileReads.h"
+
 namespace tunewright {
 namespace {
 
@@ -60,7 +62,7 @@ io_uring_sqe* UringRing::nextEntry() {
 
 void UringRing::queueOpen(int directoryFd, const char* name, OpenStart start, std::uint64_t tag) {
     io_uring_sqe* sqe = nextEntry();
-    io_uring_prep_openat(sqe, directoryFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    io_uring_prep_openat(sqe, directoryFd, name, id3::kTagOpenFlags, 0);
     if (start == OpenStart::InWorker) sqe->flags |= IOSQE_ASYNC;
     io_uring_sqe_set_data64(sqe, tag);
 }

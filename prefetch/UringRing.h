@@ -46,8 +46,8 @@ class UringRing {
     UringRing& operator=(const UringRing&) = delete;
 
     // Queues an open of `name`, relative to the open directory `directoryFd` (or AT_FDCWD), for
-    // reading, with the flags FileSource opens with. `name` and the directory must stay valid
-    // until the open has ended.
+    // reading, with the flags the tag reader opens with (id3::kTagOpenFlags). `name` and the
+    // directory must stay valid until the open has ended.
     void queueOpen(int directoryFd, const char* name, OpenStart start, std::uint64_t tag);
     // Whether the kernel offers statx through the ring (queueStatx).
     bool offersStatx() const { return offersStatx_; }

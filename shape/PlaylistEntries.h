@@ -32,7 +32,6 @@ class PlaylistEntries {
     explicit PlaylistEntries(bool withFacts) : withFacts_(withFacts) {}
 
     void add(std::string_view line, const EntryFacts& facts = {});
-    std::size_t size() const { return lines_.size(); }
 
     std::string_view line(std::size_t i) const { return {lines_[i].at, lines_[i].length}; }
     EntryFacts facts(std::size_t i) const;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "PathParts.h"
 #include "PlaylistWriter.h"
 #include "RunErrors.h"
 #include "TagFields.h"
@@ -26,6 +27,13 @@ std::string workingDirectory(const PlaylistTarget& output) {
     return cwd.get();
 }
 
+// The disc number of the first of the reader's disc ids whose value begins with one; 0 for none.
+std::uint16_t discNumber(const id3::Reader& tag) {
+    for (std::string_view id : id3::kDiscIds)
+        if (const std::uint16_t disc = leadingNumber(tag.findValue(id))) return disc;
+    return 0;
+}
+
 }  // namespace
 
 ShapedPlaylist::ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget& output)
@@ -37,7 +45,7 @@ ShapedPlaylist::ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget&
     workingDirectory_ = workingDirectory(output);
     base_ = output.isStandardOutput()
                 ? absoluteLexical(".", workingDirectory_)
-                : std::string(lexicalFolderOf(absoluteLexical(output.path(), workingDirectory_)));
+                : base::folderOf(absoluteLexical(output.path(), workingDirectory_));
 }
 
 id3::FilterLabels ShapedPlaylist::trackLabels() const {
@@ -69,8 +77,7 @@ void ShapedPlaylist::add(std::string_view walkedPath, const TrackReader* track) 
             album = tagText(value);
             facts.album = album;
         }
-        facts.disc = leadingNumber(tag->findValue("TPOS"));
-        if (!facts.disc) facts.disc = leadingNumber(tag->findValue("TPA"));
+        facts.disc = discNumber(*tag);
         facts.track = leadingNumber(tag->findValue("track"));
     }
     if (shape_.extended) {
@@ -103,7 +110,7 @@ std::uint64_t ShapedPlaylist::finish(PlaylistWriter* writer) const {
 std::string extinfText(std::string_view walkedPath, const std::string& artist,
                        const std::string& title) {
     if (!title.empty()) return artist.empty() ? title : artist + " - " + title;
-    std::string_view name = walkedPath.substr(walkedPath.rfind('/') + 1);
+    std::string_view name = base::lastComponentOf(walkedPath);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
     std::string text;

@@ -35,8 +35,6 @@ class ShapedPlaylist {
 
     // An accepted file, at `walkedPath`; `track`, when readsTracks(), has read it.
     void add(std::string_view walkedPath, const TrackReader* track);
-    // Files added so far.
-    std::uint64_t filesAdded() const { return entries_.size(); }
 
     // Writes the playlist through `writer` (nothing when it is null: a dry run). Returns how many
     // files it holds. Throws PlaylistWriteError.

@@ -46,12 +46,6 @@ std::string absoluteLexical(std::string_view path, std::string_view workingDirec
     return absolute.empty() ? "/" : absolute;
 }
 
-std::string_view lexicalFolderOf(std::string_view absoluteFile) {
-    const std::size_t slash = absoluteFile.rfind('/');
-    if (slash == std::string_view::npos || slash == 0) return "/";
-    return absoluteFile.substr(0, slash);
-}
-
 std::string relativePath(std::string_view absolutePath, std::string_view absoluteBase) {
     const std::vector<std::string_view> path = components(absolutePath);
     const std::vector<std::string_view> base = components(absoluteBase);

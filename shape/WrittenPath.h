@@ -15,9 +15,6 @@ namespace tunewright {
 // the root it stays the root): "/a/./b//../c" gives "/a/c".
 std::string absoluteLexical(std::string_view path, std::string_view workingDirectory);
 
-// The folder of a file's absolute lexical path: "/a/b.m3u" gives "/a", "/b.m3u" gives "/".
-std::string_view lexicalFolderOf(std::string_view absoluteFile);
-
 // `absolutePath` relative to the folder `absoluteBase`, both in the form absoluteLexical gives:
 // the components they share dropped, a ".." for each other component of the base. A result that
 // would begin with '#' (a comment line in M3U) gets "./" in front.

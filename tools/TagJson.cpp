@@ -148,23 +148,12 @@ void writeFrame(std::ostream& out, const id3::Frame& frame) {
     out << ",\"raw_len\":" << frame.passedOver.value_or(frame.rawData.size()) << '}';
 }
 
-// The genre names that the tag filter's genre test matches for the "genre" label's value: one
-// per string of it, each "(n)" reference as the genre it names, "None" when there is no value.
+// The genre names that the tag filter's genre test matches for the "genre" label's value.
 void writeTestedGenres(std::ostream& out, const id3::TagValue* value) {
     static const id3::GenreNames genres;
-    std::vector<std::u32string> names;
-    std::u32string scratch;
-    const auto addName = [&](const id3::TagString& s) {
-        names.emplace_back(genres.nameOf(id3::codePoints(s, scratch)));
-    };
-    if (const auto* list = value ? std::get_if<id3::TagList>(value) : nullptr) {
-        for (const id3::TagString& s : *list) addName(s);
-    } else if (const auto* text = value ? std::get_if<id3::Text>(value) : nullptr) {
-        addName(*text);
-    } else if (value) {
-        addName(std::get<id3::Bytes>(*value));
-    }
-    if (names.empty()) names.emplace_back(id3::GenreNames::kNone);
+    std::vector<std::u32string_view> names;
+    std::vector<std::u32string> widened;
+    genres.testedNames(value, names, widened);
 
     PieceBuffer buffer(out);
     buffer.text() += '[';

@@ -60,7 +60,6 @@ class DirectoryListers {
     DirectoryListers(const DirectoryListers&) = delete;
     DirectoryListers& operator=(const DirectoryListers&) = delete;
 
-    unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
     void request(Request request);
     // Whether a listing has ended that was not taken yet; costs no lock.
     bool anyListed() const { return listedCount_.load(std::memory_order_acquire) > 0; }

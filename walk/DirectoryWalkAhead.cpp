@@ -106,7 +106,7 @@ void DirectoryWalkAhead::enter(Folder& folder, FileVisitor& visitor) {
     const ListedFolder& listing = *folder.listing;
     if (listing.error != 0) {
         folder.walked = true;
-        visitor.directoryUnreadable(path_, listing.error);
+        visitor.folderUnreadable(path_, listing.error);
         return;
     }
     requestAhead();

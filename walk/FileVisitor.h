@@ -35,10 +35,10 @@ class FileVisitor {
     // opened relative to it (its name is the path's last component); keep it for as long as
     // that takes.
     virtual void fileListed(const std::string& path, const SharedDirectory& directory) = 0;
-    // A directory that could not be listed, the root or one met in the tree, and the system's
+    // A folder that could not be listed, the root or one met in the tree, and the system's
     // reason (an errno value, e.g. ENOENT, or ENOTDIR for a root that is a file). The walk goes
     // on without it.
-    virtual void directoryUnreadable(const std::string& /*path*/, int /*error*/) {}
+    virtual void folderUnreadable(const std::string& /*path*/, int /*error*/) {}
     // The run's own playlist, which the run creates only when it ends, listed in its folder
     // after the folder's other files as if it existed: it has no tag.
     virtual void newPlaylistListed(const std::string& path) { (void)path; }

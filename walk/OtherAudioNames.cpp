@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AudioPath.h"
+#include "PathParts.h"
 
 namespace tunewright {
 namespace {
@@ -25,7 +26,7 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view lowerEnd) {
 }  // namespace
 
 bool hasAudioName(std::string_view path) {
-    const std::string_view name = path.substr(path.rfind('/') + 1);
+    const std::string_view name = base::lastComponentOf(path);
     for (std::string_view extension : kAudioExtensions)
         if (name.size() > extension.size() && endsWithIgnoringCase(name, extension)) return true;
     return false;
@@ -40,8 +41,8 @@ void OtherAudioNames::fileListed(const std::string& path, const SharedDirectory&
     next_.fileListed(path, directory);
 }
 
-void OtherAudioNames::directoryUnreadable(const std::string& path, int error) {
-    next_.directoryUnreadable(path, error);
+void OtherAudioNames::folderUnreadable(const std::string& path, int error) {
+    next_.folderUnreadable(path, error);
 }
 
 void OtherAudioNames::newPlaylistListed(const std::string& path) {

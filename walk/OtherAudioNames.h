@@ -20,7 +20,7 @@ class OtherAudioNames : public FileVisitor {
     explicit OtherAudioNames(FileVisitor& next) : next_(next) {}
 
     void fileListed(const std::string& path, const SharedDirectory& directory) override;
-    void directoryUnreadable(const std::string& path, int error) override;
+    void folderUnreadable(const std::string& path, int error) override;
     void newPlaylistListed(const std::string& path) override;
     bool giveBackDescriptors() override;
 

@@ -59,7 +59,7 @@ bool ReferenceWalk::listDirectory(FileVisitor& visitor, int at, const char* name
     if (!opened && outOfDescriptors() && visitor.giveBackDescriptors())
         opened = listing_.open(AT_FDCWD, path_.c_str());
     if (!opened) {
-        visitor.directoryUnreadable(path_, errno);
+        visitor.folderUnreadable(path_, errno);
         return false;
     }
     const std::size_t directoryPathLength = path_.size();

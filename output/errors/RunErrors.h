@@ -32,7 +32,7 @@ class PlaylistWriteError : public RunError {
 
 // Not one of the run's non-empty roots could be listed: "Cannot read <first root>: <reason>".
 // Nothing was walked, and an existing playlist is left as it was.
-class DirectoriesUnreadableError : public RunError {
+class FoldersUnreadableError : public RunError {
   public:
     using RunError::RunError;
 };

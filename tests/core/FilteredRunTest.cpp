@@ -146,9 +146,9 @@ TEST_P(FilteredRun, ReportsTheCountsAfterEachFileIsDecided) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TagReads, FilteredRun,
-                         ::testing::Values(TagReads::InFlight, TagReads::OneAtATime),
+                         ::testing::Values(TagReads::Ahead, TagReads::OneAtATime),
                          [](const auto& info) {
-                             return info.param == TagReads::InFlight ? "InFlight" : "OneAtATime";
+                             return info.param == TagReads::Ahead ? "Ahead" : "OneAtATime";
                          });
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST(PlaylistRun, ListsItsOwnNewPlaylistAsAFileWithoutATag) {
         {"not selected", "lib", "lib/out.m3u", "lib/out.m3u", {}, false},
     };
     for (const auto& c : cases)
-        for (const TagReads tags : {TagReads::InFlight, TagReads::OneAtATime})
+        for (const TagReads tags : {TagReads::Ahead, TagReads::OneAtATime})
             for (const FolderReads folders : {FolderReads::Ahead, FolderReads::OneAtATime}) {
                 TempDir tree;
                 tree.file("lib/live.mp3s/song.mp3");

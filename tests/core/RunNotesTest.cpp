@@ -136,11 +136,11 @@ TEST(RunNotes, NameUnreadableFoldersAndUnopenableFiles) {
          "; could not open 1 file"},
     };
     for (const auto& c : cases)
-        for (TagReads reads : {TagReads::InFlight, TagReads::OneAtATime}) {
+        for (TagReads reads : {TagReads::Ahead, TagReads::OneAtATime}) {
             // A file removed when the run reports its first visit: read one at a time, it was not
             // opened yet; with tags in flight it was opened ahead, before its turn was reported,
             // and is read as it was. Such cases say what happens one at a time.
-            if (reads == TagReads::InFlight && c.firstVisit && anyComparisonSet(c.search)) continue;
+            if (reads == TagReads::Ahead && c.firstVisit && anyComparisonSet(c.search)) continue;
             TempDir tree;
             buildLibrary(tree);
             const std::string out = tree.path("out.m3u");
@@ -160,7 +160,7 @@ TEST(RunNotes, NameUnreadableFoldersAndUnopenableFiles) {
                     runPlaylist({roots, out, c.search, reads, folders}, progress), out);
             });
             EXPECT_EQ(outcome.report, "Wrote file to " + out + inTree(tree, c.notes))
-                << c.name << (reads == TagReads::InFlight ? ", tags in flight" : ", one at a time");
+                << c.name << (reads == TagReads::Ahead ? ", tags ahead" : ", one at a time");
             // Let the scratch folder be removed by a user who is not root.
             chmod(tree.path("music/locked").c_str(), 0755);
         }
@@ -184,7 +184,7 @@ TEST(RunNotes, ARunThatCanReadNoRootFailsWithTheFirstRootsReason) {
         try {
             runPlaylist({c.roots, out, {}}, progress);
             ADD_FAILURE() << "no error for " << c.message;
-        } catch (const DirectoriesUnreadableError& e) {
+        } catch (const FoldersUnreadableError& e) {
             EXPECT_EQ(e.what(), c.message);
         }
     }
@@ -233,7 +233,7 @@ TEST(RunNotes, PathsThatAreNotUtf8AreWrittenAsTheirBytesCountedAndShownEscaped) 
         std::vector<std::string> roots;
         for (const std::string& root : c.roots) roots.push_back(inTree(tree, root));
         const std::string out = inTree(tree, c.output);
-        for (TagReads reads : {TagReads::InFlight, TagReads::OneAtATime}) {
+        for (TagReads reads : {TagReads::Ahead, TagReads::OneAtATime}) {
             for (const SearchSettings& search :
                  {SearchSettings{}, settings({{TagField::Genre, "Equals", "None"}})}) {
                 FirstVisitHook progress({});

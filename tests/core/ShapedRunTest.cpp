@@ -18,7 +18,7 @@ class Silent : public RunProgress {
     void fileVisited(int) override {}
 };
 
-TEST(ShapedRun, ReadsTagsAndLengthsAlikeInFlightAndOneAtATime) {
+TEST(ShapedRun, ReadsTagsAndLengthsAlikeAheadAndOneAtATime) {
     TempDir tree;
     const auto t = [](std::string_view id, const std::string& value) {
         return frame3(id, text(0, value));
@@ -39,7 +39,7 @@ TEST(ShapedRun, ReadsTagsAndLengthsAlikeInFlightAndOneAtATime) {
                                  "\n#EXTINF:3,P - Two\n" + tree.path("m/x/b.mp3") +
                                  "\n#EXTINF:0,c\n" + tree.path("m/c.mp3") + "\n#EXTINF:-1,d\n" +
                                  tree.path("m/d.mp3") + "\n";
-    for (const TagReads reads : {TagReads::InFlight, TagReads::OneAtATime}) {
+    for (const TagReads reads : {TagReads::Ahead, TagReads::OneAtATime}) {
         PlaylistRequest request{{tree.path("m")}, tree.path("out.m3u"), {}, reads};
         request.shape.extended = true;
         request.shape.order = PlaylistOrder::Album;

@@ -98,7 +98,7 @@ Outcome runAllInChild(const TempDir& tree, const std::function<void()>& restrict
                       bool cold = false) {
     const std::string result = runInChild([&] {
         restrict();
-        const Outcome outcome = runAll(tree, TagReads::InFlight, cold);
+        const Outcome outcome = runAll(tree, TagReads::Ahead, cold);
         return std::to_string(outcome.fetchedAhead) + " " +
                std::to_string(outcome.fetchedThroughRing) + " " + outcome.text;
     });
@@ -147,11 +147,11 @@ class TagReadsTest : public ::testing::Test {
 std::unique_ptr<TempDir> TagReadsTest::tree_;
 std::unique_ptr<Outcome> TagReadsTest::oneAtATime_;
 
-TEST_F(TagReadsTest, InFlightGivesWhatOneAtATimeGives) {
-    const Outcome inFlight = runAll(tree, TagReads::InFlight);
-    EXPECT_EQ(inFlight.text, oneAtATime.text);
+TEST_F(TagReadsTest, AheadGivesWhatOneAtATimeGives) {
+    const Outcome ahead = runAll(tree, TagReads::Ahead);
+    EXPECT_EQ(ahead.text, oneAtATime.text);
     if (kernelOffersIoUring()) {
-        EXPECT_GT(inFlight.fetchedAhead, 0u);
+        EXPECT_GT(ahead.fetchedAhead, 0u);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(TagReadsTest, FoldersListedAheadGiveWhatOneAtATimeGives) {
     EXPECT_EQ(runAll(tree, TagReads::OneAtATime, false, FolderReads::Ahead).text, oneAtATime.text);
     // Unfiltered, the walk is the whole run.
     const auto unfiltered = [&](FolderReads folders) {
-        return runOnce(tree, SearchSettings{}, TagReads::InFlight, folders).text;
+        return runOnce(tree, SearchSettings{}, TagReads::Ahead, folders).text;
     };
     EXPECT_EQ(unfiltered(FolderReads::Ahead), unfiltered(FolderReads::OneAtATime));
 }
@@ -234,7 +234,7 @@ TEST(TagReads, AFileThatVanishesAfterListingIsUnreadableBothWays) {
     ASSERT_EQ(names.size(), 2u);
     const std::string second = tree.path("music/" + names[1]);
     const SearchSettings search = settings({{TagField::Genre, "Equals", "None"}});
-    for (TagReads reads : {TagReads::OneAtATime, TagReads::InFlight}) {
+    for (TagReads reads : {TagReads::OneAtATime, TagReads::Ahead}) {
         tree.file("music/a.mp3", "");
         tree.file("music/b.mp3", "");
         // The first file's turn comes while the second one is listed but not yet opened.
@@ -267,7 +267,7 @@ TEST(TagReads, FilesOpenWhereTheWalkHeldTheLastDescriptors) {
                             "unopenable 0"),
               std::string::npos)
         << expected;
-    for (TagReads tags : {TagReads::OneAtATime, TagReads::InFlight})
+    for (TagReads tags : {TagReads::OneAtATime, TagReads::Ahead})
         for (FolderReads folders : {FolderReads::OneAtATime, FolderReads::Ahead}) {
             const std::string outcome = runInChild([&] {
                 const auto open =
@@ -276,8 +276,8 @@ TEST(TagReads, FilesOpenWhereTheWalkHeldTheLastDescriptors) {
                 limitDescriptors(static_cast<unsigned>(open) + 12);
                 return runOnce(tree, search, tags, folders).text;
             });
-            EXPECT_EQ(outcome, expected) << (tags == TagReads::InFlight ? "in flight" : "")
-                                         << (folders == FolderReads::Ahead ? " ahead" : "");
+            EXPECT_EQ(outcome, expected) << (tags == TagReads::Ahead ? "tags ahead" : "")
+                                         << (folders == FolderReads::Ahead ? " folders ahead" : "");
         }
 }
 
@@ -300,11 +300,11 @@ TEST(TagReads, AWriteThatFailsWhileTagsAreInFlightEndsTheRunAtTheSameFile) {
     const std::string oneAtATime = attempt(TagReads::OneAtATime);
     EXPECT_NE(oneAtATime.find("No space left on device"), std::string::npos) << oneAtATime;
     EXPECT_EQ(oneAtATime.find("after 400"), std::string::npos) << oneAtATime;
-    EXPECT_EQ(attempt(TagReads::InFlight), oneAtATime);
+    EXPECT_EQ(attempt(TagReads::Ahead), oneAtATime);
     if (kernelOffersIoUring()) {
         EXPECT_EQ(runInChild([&] {
                       refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
-                      return attempt(TagReads::InFlight);
+                      return attempt(TagReads::Ahead);
                   }),
                   oneAtATime);
     }

@@ -123,7 +123,7 @@ std::string contentOf(const std::string& path) {
 
 TEST_F(FilterStepFiles, RunningOutOfMemoryInAFileEndsTheRunAndKeepsTheOldPlaylist) {
     const std::string playlist = dir.path("list.m3u");
-    for (const TagReads reads : {TagReads::OneAtATime, TagReads::InFlight}) {
+    for (const TagReads reads : {TagReads::OneAtATime, TagReads::Ahead}) {
         dir.file("list.m3u", "old.mp3\n");
         NoProgress progress;
         const PlaylistRequest request{

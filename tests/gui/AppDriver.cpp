@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "OptionsRows.h"
 #include "WxUtf8.h"
 
 namespace {
@@ -26,7 +27,7 @@ void retypeEntry(UserInput& input, wxWindow& box, wxTextEntry& entry, const wxSt
 
 OptionsWindow::OptionsWindow(OptionsFrame* window) : frame(window) {
     if (!frame) return;
-    for (const tunewright::TagFieldInfo& field : tunewright::kTagFields) {
+    for (const OptionsRow& field : kOptionsRows) {
         texts[index(field.field)] = findNamed<wxTextCtrl>(*frame, fromUtf8(field.textBoxName));
         combos[index(field.field)] =
             findNamed<wxComboBox>(*frame, fromUtf8(field.comparisonBoxName));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PathParts.h"
 #include "WrittenPath.h"
 
 namespace tunewright {
@@ -43,8 +44,9 @@ TEST(WrittenPath, RelativeClimbsOutOfTheBaseAndGuardsAHash) {
     };
     for (const auto& [path, base, expected] : cases)
         EXPECT_EQ(relativePath(path, base), expected) << path << " from " << base;
-    EXPECT_EQ(lexicalFolderOf("/m/list.m3u"), "/m");
-    EXPECT_EQ(lexicalFolderOf("/list.m3u"), "/");
+    // The base of a playlist's relative paths: the folder of its absolute lexical path.
+    EXPECT_EQ(base::folderOf("/m/list.m3u"), "/m");
+    EXPECT_EQ(base::folderOf("/list.m3u"), "/");
 }
 
 TEST(WrittenPath, TheLongestMappingOfWholeComponentsWins) {

@@ -47,7 +47,7 @@ class RecordingVisitor : public FileVisitor {
         paths.push_back(path);
         if (onVisit) onVisit(path);
     }
-    void directoryUnreadable(const std::string& path, int error) override {
+    void folderUnreadable(const std::string& path, int error) override {
         unreadable.push_back({path, error});
     }
     Paths paths;
@@ -202,7 +202,7 @@ class DetailedVisitor : public FileVisitor {
                                  &relative, AT_SYMLINK_NOFOLLOW) == 0;
         log << path << (pathFound == relativeFound ? "" : " (not the same relative)") << "\n";
     }
-    void directoryUnreadable(const std::string& path, int error) override {
+    void folderUnreadable(const std::string& path, int error) override {
         log << "unreadable " << path << " " << error << "\n";
     }
     std::ostringstream log;
