@@ -86,6 +86,11 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
         for (const std::string& root : roots)
             if (root.empty())
                 throw CLI::ValidationError("a DIRECTORY is empty (an unset variable?)");
+        // Told before anything is walked, by the file the name leads to, not by its spelling.
+        if (output != "-" && PlaylistTarget(output).isStandardInput())
+            throw CLI::ValidationError("--output " + output +
+                                       " is the standard input; a playlist is written to a file "
+                                       "or to standard output (-)");
     } catch (const CLI::ParseError& error) {
         return answer(app, error);
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "HeldSignals.h"
 #include "WriteAll.h"
 
 namespace tunewright {
@@ -38,15 +39,11 @@ int readAt(int fd, char* buffer, std::size_t size, off_t offset) {
     return 0;
 }
 
-}  // namespace
-
-int copyOver(int target, int source, std::uint64_t length, bool& started) {
-    // The old bytes stay as they are while room is reserved: the file keeps its size.
-    if (length > 0 &&
-        ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) != 0 &&
-        !reservingUnsupported(errno))
-        return errno;
-    started = true;
+// Writes the first `length` bytes of `source` over `target` from its start and cuts it there.
+// A stop asked for from the first byte to the cut is acted on once the file is whole again:
+// the new playlist, read from a complete local file, so the wait is short.
+int overwrite(int target, int source, std::uint64_t length) {
+    const HeldSignals held;
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kChunk)));
     for (std::uint64_t done = 0; done < length;) {
         const std::size_t size =
@@ -56,7 +53,19 @@ int copyOver(int target, int source, std::uint64_t length, bool& started) {
         if (const int error = base::writeAll(target, {buffer.data(), size})) return error;
         done += size;
     }
-    if (::ftruncate(target, static_cast<off_t>(length)) != 0) return errno;
+    return ::ftruncate(target, static_cast<off_t>(length)) != 0 ? errno : 0;
+}
+
+}  // namespace
+
+int copyOver(int target, int source, std::uint64_t length, bool& started) {
+    // The old bytes stay as they are while room is reserved: the file keeps its size.
+    if (length > 0 &&
+        ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) != 0 &&
+        !reservingUnsupported(errno))
+        return errno;
+    started = true;
+    if (const int error = overwrite(target, source, length)) return error;
     if (::fsync(target) != 0 && !syncUnsupported(errno)) return errno;
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "InPlaceCopy.h"
 #include "PathParts.h"
 #include "PlaylistContent.h"
+#include "SystemFolders.h"
 #include "WriteAll.h"
 
 namespace tunewright {
@@ -69,7 +70,10 @@ std::string startOf(int fd) {
 
 PlaylistFile::PlaylistFile(const PlaylistTarget& target, TemporaryFile::Kind temporaries)
     : name_(target.name()), path_(target.path()), finalName_(base::lastComponentOf(target.path())) {
-    if (const auto fd = target.inheritedDescriptor())
+    const std::optional<int> fd = target.inheritedDescriptor();
+    if (fd == STDIN_FILENO)
+        throw PlaylistCreateError("Cannot write " + name_ + ": it is the standard input");
+    if (fd)
         useDescriptor(*fd);
     else
         openPath(temporaries);
@@ -111,6 +115,7 @@ void PlaylistFile::openDevice() {
 void PlaylistFile::openNew(TemporaryFile::Kind temporaries) {
     way_ = Way::NewFile;
     if (finalName_.empty()) throwCreateError(path_.empty() ? ENOENT : EISDIR);
+    refuseSystemFolder();
     try {
         temporary_.emplace(base::folderOf(path_), temporaries);
     } catch (const std::system_error& e) {
@@ -127,6 +132,7 @@ void PlaylistFile::openExisting(const struct stat& named, TemporaryFile::Kind te
     base::FileDescriptor old(::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!old) {
         if (errno != ENOENT || !S_ISLNK(named.st_mode)) throwCreateError(errno);
+        refuseSystemFolder();
         createThroughLink_ = true;
         return keepSafeFirst(temporaries);
     }
@@ -137,8 +143,9 @@ void PlaylistFile::openExisting(const struct stat& named, TemporaryFile::Kind te
         old.close();  // as a FIFO's reader it would let the open for writing pass
         return openDevice();
     }
-    if (!S_ISREG(info.st_mode) || !holdsPlaylist(startOf(old.get())))
+    if (!S_ISREG(info.st_mode) || !holdsPlaylist(startOf(old.get()), std::uint64_t(info.st_size)))
         throw PlaylistCreateError("Cannot write " + name_ + ": it is not a playlist");
+    refuseSystemFolder();
     // Refused before anything is walked, as the final open would refuse it.
     if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) throwCreateError(errno);
     oldPlaylistExists_ = true;
@@ -148,6 +155,17 @@ void PlaylistFile::openExisting(const struct stat& named, TemporaryFile::Kind te
                            info.st_uid == ::geteuid();
     if (renamable && replaceBeside(old.get(), info, temporaries)) return;
     keepSafeFirst(temporaries);
+}
+
+// A regular file, or none yet, named in /dev, /proc or /sys: no temporary file goes there, and a
+// file reached through a descriptor's link there (other than the exact names that
+// inheritedDescriptor() takes) is one this process holds open, perhaps for appending, which an
+// open anew would write from its start.
+void PlaylistFile::refuseSystemFolder() const {
+    if (isSystemFolder(base::folderOf(path_)))
+        throw PlaylistCreateError("Cannot write " + name_ +
+                                  ": under /dev, /proc or /sys only a device or a FIFO is "
+                                  "written; name the file itself, or use standard output");
 }
 
 // False when the new file cannot be the old one's equal, or the folder takes no new file.

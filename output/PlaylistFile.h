@@ -5,6 +5,8 @@
 // |----------------------------------------------|--------------------------------------------|
 // | standard output, "/dev/stdout",              | through the descriptor the process has:    |
 // | "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N"| never reopened, truncated or replaced      |
+// | and any name of descriptor 1's or 2's file   | (see PlaylistTarget::inheritedDescriptor)  |
+// | standard input, by any name                  | refused                                    |
 // | a FIFO, character device or socket           | in place, opened without blocking          |
 // | no file yet                                  | a temporary file in its folder, synced,    |
 // |                                              | then put in place                          |
@@ -17,6 +19,8 @@
 // | attributes that cannot be carried, a folder  | or /tmp); once it is complete the old file |
 // | that takes no new file                       | is opened through the kernel, overwritten  |
 // |                                              | from its start, cut to length and synced   |
+// | a regular file, or no file yet, under /dev,  | refused: no temporary file is made there   |
+// | /proc or /sys                                |                                            |
 // | anything else (a folder, a block device)     | refused                                    |
 //
 // The program never follows a link itself: the kernel's open does, with its checks
@@ -80,6 +84,7 @@ class PlaylistFile {
     void openDevice();
     void openNew(TemporaryFile::Kind temporaries);
     void openExisting(const struct stat& named, TemporaryFile::Kind temporaries);
+    void refuseSystemFolder() const;
     bool replaceBeside(int old, const struct stat& info, TemporaryFile::Kind temporaries);
     void keepSafeFirst(TemporaryFile::Kind temporaries);
     void copyOverOld();

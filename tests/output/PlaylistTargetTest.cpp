@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "MpegFrames.h"
 #include "PlaylistRun.h"
 #include "PlaylistWriter.h"
 #include "TempDir.h"
@@ -56,8 +57,27 @@ TEST(PlaylistTarget, OnlyAPlaylistIsReplaced) {
     TempDir tree;
     tree.file("music/a.mp3");
     const std::string line = tree.path("music/a.mp3") + "\n";
-    const std::string textWithNulAt4000 = std::string(4000, 'a') + '\0';
-    const std::string textWithNulAt5000 = std::string(5000, 'a') + '\0';
+    const std::size_t kMiB = 1024 * 1024;
+    auto repeated = [](std::string_view text, std::size_t bytes) {
+        std::string out;
+        while (out.size() < bytes) out += text;
+        return out;
+    };
+    const std::string script = "#!/bin/sh\n" + repeated("export PATH=\"$HOME/bin:$PATH\"\n", 200);
+    const std::string installerText = repeated("echo Unpacking the archive below...\n", 5 * 1024);
+    const std::string archive = "\x1F\x8B\x08\0\0\0\0\0\0\x03"s;
+    // Layer I with a CRC starts FF FE, as a UTF-16 byte-order mark. Its samples, as noise that
+    // holds no zero byte, are no UTF-16 text all the same.
+    const MpegHeaderBits layerOne{.layer = 0b11, .protection = 0, .bitrate = 0b0010};
+    std::string layerOneStream;
+    for (std::uint32_t noise = 1; layerOneStream.size() < 64 * 1024;) {
+        std::string samples(68, '\0');
+        for (char& byte : samples) {
+            noise = noise * 1103515245 + 12345;
+            byte = static_cast<char>(std::max<std::uint32_t>(1, (noise >> 16) & 0xFF));
+        }
+        layerOneStream += mpegFrame(layerOne, 72, 4, samples);
+    }
     const struct {
         const char* what;
         std::string name;                // in lists/
@@ -69,14 +89,32 @@ TEST(PlaylistTarget, OnlyAPlaylistIsReplaced) {
         {"a name holding .mp3s", "best.mp3s.m3u", "/music/x.mp3\n", false},
         {"a new file named like a song", "song.flac", std::nullopt, false},
         {"letters that start a signature", "forms.m3u", "FORMS/song.mp3\nMAC stuff.mp3\n", false},
+        {"extended M3U", "ext.m3u", "#EXTM3U\n#EXTINF:215,Queen - '39\n/music/39.mp3\n", false},
+        {"relative Windows paths", "win.m3u", "Queen\\39.mp3\r\n", false},
+        {"Latin-1 paths", "latin1.m3u", "/music/Beyonc\xe9/Halo.mp3\n", false},
         {"UTF-16 with a byte-order mark", "wide.m3u", "\xFF\xFE/\0m\0.\0m\0p\0\x33\0\n\0"s, false},
+        {"extended M3U in UTF-16", "wide-ext.m3u", "\xFF\xFE#\0E\0X\0T\0M\0\x33\0U\0\n\0"s, false},
+        {"extended M3U in big-endian UTF-16", "wide-be.m3u", "\xFE\xFF\0#\0E\0X\0T\0\n"s, false},
         {"two bytes that are not text, but no NUL", "short.m3u", "\x01\x02", false},
-        {"a NUL byte beyond the first 4 KiB", "late.m3u", textWithNulAt5000, false},
-        {"a NUL byte in the first 4 KiB", "nul.m3u", textWithNulAt4000, true},
+        {"30 MB of playlist", "large.m3u",
+         repeated("/music/" + std::string(90, 'x') + ".mp3\n", 30'000'000), false},
+        {"URLs, 2 MiB of them", "radio.m3u", repeated("http://radio.example/stream\n", 2 * kMiB),
+         false},
+        {"a shell script", "profile.sh", script, true},
+        {"an installer: a script, then more than 4 KiB of text, then an archive", "setup.m3u",
+         "#!/bin/sh\n" + installerText + archive, true},
+        {"more than 4 KiB of text, then an archive", "blob.m3u", installerText + archive, true},
+        {"a NUL byte in the first 4 KiB", "nul.m3u", std::string(4000, 'a') + '\0', true},
+        {"a NUL byte past 4 KiB", "late.m3u", std::string(5000, 'a') + '\0', true},
+        {"a NUL byte near the end of the first MiB", "later.m3u",
+         "/music/x.mp3\n" + std::string(kMiB - 100, 'a') + '\0', true},
+        {"more than 1 MiB without a line of a playlist", "words.m3u",
+         repeated("lorem ipsum dolor sit amet\n", 2 * kMiB), true},
         {"UTF-16 holding U+0000", "wide0.m3u",
          "\xFF\xFE"
          "a\0\0\0"s,
          true},
+        {"an MPEG Layer I stream, FF FE as UTF-16's mark", "list.m3u", layerOneStream, true},
         {"an ID3 tag", "list.m3u", "ID3\x03\0\0\0\0\0\x10"s, true},
         {"an MPEG frame", "list.m3u", "\xFF\xFB\x90\x64"s + std::string(400, '\x55'), true},
         {"FLAC", "list.m3u", "fLaC\0\0\0\x22"s, true},
@@ -93,7 +131,7 @@ TEST(PlaylistTarget, OnlyAPlaylistIsReplaced) {
         const std::string status = statusOf({tree.path("music")}, out, &visits);
         if (c.refused) {
             EXPECT_EQ(status, "Cannot write " + out + ": it is not a playlist") << c.what;
-            EXPECT_EQ(readFile(out), *c.old) << c.what;
+            EXPECT_TRUE(readFile(out) == *c.old) << c.what << ": its bytes changed";
             EXPECT_EQ(visits, 0) << c.what;
         } else {
             EXPECT_EQ(status, "Wrote file to " + out) << c.what;
@@ -316,6 +354,105 @@ TEST(PlaylistTarget, DescriptorsTheProcessHasAreWrittenThroughThem) {
     close(pipeFds[0]);
     EXPECT_EQ(outcome.report, "Wrote file to /dev/stdout");
     EXPECT_EQ(received, line);
+}
+
+// What /dev holds, to see that a run made nothing there.
+std::vector<std::string> namesInDev() {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/dev"))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Descriptors 0, 1 and 2 are known by the file they hold, whatever a name's spelling: a name of
+// standard output's file is written through descriptor 1, so that a log the shell opened for
+// appending keeps its bytes; a name of standard input's file is refused. A regular file that
+// only /dev or /proc leads to, and a new file there, are refused: no temporary file goes there.
+TEST(PlaylistTarget, TheStandardDescriptorsAreKnownByTheirFileNotByTheirName) {
+    TempDir tree;
+    tree.file("music/a.mp3");
+    tree.directory("tmp");
+    const std::string line = tree.path("music/a.mp3") + "\n";
+    const std::string log = tree.path("log.txt");
+    const std::string kLogBefore = "started\n";
+    const std::string kSystemFolderRefusal =
+        ": under /dev, /proc or /sys only a device or a FIFO is written; name the file itself, "
+        "or use standard output";
+    enum class Outcome { Appended, StandardInput, SystemFolder };
+    const struct {
+        const char* output;
+        Outcome outcome;
+    } spellings[] = {
+        {"//dev/stdout", Outcome::Appended},
+        {"/dev/./stdout", Outcome::Appended},
+        {"/dev/../dev/stdout", Outcome::Appended},
+        {"/dev/fd//1", Outcome::Appended},
+        {"/proc/thread-self/fd/1", Outcome::Appended},
+        {"/proc/self/fd/./2", Outcome::Appended},  // standard error is the same file
+        {"%log", Outcome::Appended},               // the log's own name
+        {"/dev/stdin", Outcome::StandardInput},
+        {"/dev/./stdin", Outcome::StandardInput},
+        {"/proc/thread-self/fd/0", Outcome::StandardInput},
+        // Another file, held open for appending as descriptor 7.
+        {"/proc/thread-self/fd/7", Outcome::SystemFolder},
+        {"/dev/fd//7", Outcome::SystemFolder},
+        {"//dev/tunewright-new.m3u", Outcome::SystemFolder},
+    };
+    for (const auto& [spelling, expected] : spellings) {
+        for (const bool intoPipe : {false, true}) {
+            const std::string output =
+                std::string_view(spelling) == "%log" ? log : std::string(spelling);
+            if (intoPipe && output == log) continue;
+            const std::string what = output + (intoPipe ? ", into a pipe" : ", into a log");
+            tree.file("log.txt", kLogBefore);
+            tree.file("input.txt", "input\n");
+            tree.file("held.txt", "held\n");
+            int pipeFds[2];
+            ASSERT_EQ(pipe(pipeFds), 0);
+            const std::vector<std::string> devBefore = namesInDev();
+            const ChildOutcome outcome = inChild([&] {
+                setenv("TMPDIR", tree.path("tmp").c_str(), 1);
+                const int out =
+                    intoPipe ? pipeFds[1] : open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                const int in = open(tree.path("input.txt").c_str(), O_RDONLY | O_CLOEXEC);
+                const int appending =
+                    open(tree.path("held.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                if (dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0 ||
+                    dup2(in, STDIN_FILENO) < 0 || dup2(appending, 7) < 0)
+                    return std::string("cannot set up the descriptors");
+                close(pipeFds[0]);
+                return statusOf({tree.path("music")}, output);
+            });
+            close(pipeFds[1]);
+            std::string received(4096, '\0');
+            received.resize(static_cast<std::size_t>(
+                std::max<ssize_t>(0, read(pipeFds[0], received.data(), received.size()))));
+            close(pipeFds[0]);
+
+            const std::string written = expected == Outcome::Appended ? line : "";
+            switch (expected) {
+                case Outcome::Appended:
+                    EXPECT_EQ(outcome.report, "Wrote file to " + output) << what;
+                    break;
+                case Outcome::StandardInput:
+                    EXPECT_EQ(outcome.report,
+                              "Cannot write " + output + ": it is the standard input")
+                        << what;
+                    break;
+                case Outcome::SystemFolder:
+                    EXPECT_EQ(outcome.report, "Cannot write " + output + kSystemFolderRefusal)
+                        << what;
+                    break;
+            }
+            EXPECT_EQ(readFile(log), kLogBefore + (intoPipe ? "" : written)) << what;
+            EXPECT_EQ(received, intoPipe ? written : "") << what;
+            EXPECT_EQ(readFile(tree.path("input.txt")), "input\n") << what;
+            EXPECT_EQ(readFile(tree.path("held.txt")), "held\n") << what;
+            EXPECT_TRUE(fs::is_empty(tree.path("tmp"))) << what;
+            EXPECT_EQ(namesInDev(), devBefore) << what;
+        }
+    }
 }
 
 // Each case in a child held to the permissions, even as root.

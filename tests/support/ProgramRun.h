@@ -36,6 +36,8 @@ class RunningProgram {
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
+    // The program's process id, for a signal sent to it.
+    pid_t pid() const { return pid_; }
     // Reads what the program writes until it ends, and reaps it; after `timeout` it is killed.
     ProgramOutcome wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
