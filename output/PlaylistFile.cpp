@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -51,10 +52,12 @@ bool isDevice(mode_t mode) {
     return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISSOCK(mode);
 }
 
-// The first bytes of the open file `fd`; empty on a read error, which the caller's next step
-// meets again.
-std::string startOf(int fd) {
-    std::string start(kPlaylistTestBytes, '\0');
+// The first bytes of the open file `fd` of `size` bytes; empty on a read error, which the
+// caller's next step meets again. No more is held than the file has: a small playlist costs no
+// large allocation in a run short of memory.
+std::string startOf(int fd, off_t size) {
+    std::string start(static_cast<std::size_t>(std::clamp<off_t>(size, 0, kPlaylistTestBytes)),
+                      '\0');
     std::size_t got = 0;
     while (got < start.size()) {
         const ssize_t n = ::pread(fd, start.data() + got, start.size() - got, off_t(got));
@@ -143,7 +146,8 @@ void PlaylistFile::openExisting(const struct stat& named, TemporaryFile::Kind te
         old.close();  // as a FIFO's reader it would let the open for writing pass
         return openDevice();
     }
-    if (!S_ISREG(info.st_mode) || !holdsPlaylist(startOf(old.get()), std::uint64_t(info.st_size)))
+    if (!S_ISREG(info.st_mode) ||
+        !holdsPlaylist(startOf(old.get(), info.st_size), std::uint64_t(info.st_size)))
         throw PlaylistCreateError("Cannot write " + name_ + ": it is not a playlist");
     refuseSystemFolder();
     // Refused before anything is walked, as the final open would refuse it.

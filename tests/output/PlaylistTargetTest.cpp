@@ -394,9 +394,10 @@ TEST(PlaylistTarget, TheStandardDescriptorsAreKnownByTheirFileNotByTheirName) {
         {"/dev/stdin", Outcome::StandardInput},
         {"/dev/./stdin", Outcome::StandardInput},
         {"/proc/thread-self/fd/0", Outcome::StandardInput},
-        // Another file, held open for appending as descriptor 7.
-        {"/proc/thread-self/fd/7", Outcome::SystemFolder},
-        {"/dev/fd//7", Outcome::SystemFolder},
+        // Another file, held open for appending as descriptor 57, above those the test
+        // harness holds.
+        {"/proc/thread-self/fd/57", Outcome::SystemFolder},
+        {"/dev/fd//57", Outcome::SystemFolder},
         {"//dev/tunewright-new.m3u", Outcome::SystemFolder},
     };
     for (const auto& [spelling, expected] : spellings) {
@@ -419,7 +420,7 @@ TEST(PlaylistTarget, TheStandardDescriptorsAreKnownByTheirFileNotByTheirName) {
                 const int appending =
                     open(tree.path("held.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
                 if (dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0 ||
-                    dup2(in, STDIN_FILENO) < 0 || dup2(appending, 7) < 0)
+                    dup2(in, STDIN_FILENO) < 0 || dup2(appending, 57) < 0)
                     return std::string("cannot set up the descriptors");
                 close(pipeFds[0]);
                 return statusOf({tree.path("music")}, output);
