@@ -1,6 +1,6 @@
 #include "RunReport.h"
 
-#include <cstring>
+#include "FolderError.h"
 
 namespace tunewright::cli {
 namespace {
@@ -11,7 +11,7 @@ std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
 
 std::string unreadableFolder(const RunSummary& summary) {
     return summary.firstUnreadableFolder + " (" +
-           std::strerror(summary.firstUnreadableFolderError) + ")";
+           folderErrorText(summary.firstUnreadableFolderError) + ")";
 }
 
 }  // namespace

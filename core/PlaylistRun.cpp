@@ -1,6 +1,5 @@
 #include "PlaylistRun.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -8,6 +7,7 @@
 
 #include "AudioPath.h"
 #include "FilterStep.h"
+#include "FolderError.h"
 #include "OpenInTurn.h"
 #include "OtherAudioNames.h"
 #include "PathText.h"
@@ -166,13 +166,13 @@ std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
 // "/music/Beatels (No such file or directory)"
 std::string unreadableFolder(const RunSummary& summary) {
     return summary.firstUnreadableFolder + " (" +
-           std::strerror(summary.firstUnreadableFolderError) + ")";
+           folderErrorText(summary.firstUnreadableFolderError) + ")";
 }
 
 // Not one root could be listed: the first one's reason.
 FoldersUnreadableError noRootReadable(const RunSummary& summary) {
     return FoldersUnreadableError("Cannot read " + summary.firstUnreadableFolder + ": " +
-                                  std::strerror(summary.firstUnreadableFolderError));
+                                  folderErrorText(summary.firstUnreadableFolderError));
 }
 
 // Inside a catch block: the exception being handled, which is not a RunError, as one. The writer,

@@ -1,27 +1,36 @@
 #include "DirectoryListers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 namespace tunewright {
 
-std::unique_ptr<ListedFolder> listFolder(DirectoryListing& listing, int at, const char* name,
+std::unique_ptr<ListedFolder> listFolder(DirectoryListing& listing, const FolderPlace& place,
                                          bool keepOpen, const PlannedFile* planned) {
     auto folder = std::make_unique<ListedFolder>();
-    if (!listing.open(at, name)) {
+    if (!listing.open(place)) {
         folder->error = errno;
         return folder;
     }
-    folder->plannedHere = planned && planned->isIn(listing.directory()->get());
+    folder->device = listing.device();
+    folder->plannedHere = planned && planned->isIn(listing.device(), listing.inode());
     for (DirectoryListing::Entry entry; listing.next(entry);) {
         if (folder->plannedHere && planned->name == entry.name) folder->plannedHere = false;
         const EntryKind kind = listing.kindOf(entry);
         if (kind == EntryKind::LinkToDirectory) continue;
         const auto offset = static_cast<std::uint32_t>(folder->names.size());
         folder->names.append(entry.name, std::strlen(entry.name) + 1);
-        (kind == EntryKind::File ? folder->files : folder->subdirectories).push_back(offset);
+        if (kind == EntryKind::File) {
+            folder->files.push_back(offset);
+        } else {
+            folder->subdirectories.push_back(offset);
+            folder->subdirectoryInodes.push_back(entry.inode);
+        }
     }
+    if (!listing.inodesHold())
+        std::fill(folder->subdirectoryInodes.begin(), folder->subdirectoryInodes.end(), 0);
     if (keepOpen) folder->directory = listing.directory();
     listing.close();
     return folder;
@@ -64,9 +73,10 @@ void DirectoryListers::work(std::stop_token stop) {
             request = std::move(requests_.front());
             requests_.pop_front();
         }
-        Listed listed{request.id,
-                      listFolder(listing, request.parent ? request.parent->get() : AT_FDCWD,
-                                 request.name.c_str(), request.keepOpen, request.planned)};
+        const FolderPlace place{request.parent ? request.parent->get() : AT_FDCWD,
+                                request.name.c_str(), request.parent ? 0 : request.rootLength,
+                                &request.listed};
+        Listed listed{request.id, listFolder(listing, place, request.keepOpen, request.planned)};
         request.parent.reset();
         {
             std::lock_guard lock(mutex_);

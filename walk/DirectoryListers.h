@@ -24,27 +24,33 @@ struct ListedFolder {
     // The directory, held open where asked, so that its entries are opened relative to it.
     SharedDirectory directory;
     int error = 0;                              // the open's errno; 0 when listed
+    dev_t device = 0;                           // the directory's
     std::string names;                          // every name kept, each ended by a NUL
     std::vector<std::uint32_t> files;           // offsets in names
     std::vector<std::uint32_t> subdirectories;  // offsets in names
-    bool plannedHere = false;                   // the planned file is to be listed after the files
+    // The subdirectories' inodes as listed, 0 where not to be checked (see ListedAs).
+    std::vector<ino_t> subdirectoryInodes;
+    bool plannedHere = false;  // the planned file is to be listed after the files
 
     const char* name(std::uint32_t offset) const { return names.data() + offset; }
 };
 
-// Opens `name` relative to `at` (or AT_FDCWD) and lists it with `listing`; the result holds the
-// directory open when `keepOpen`. `planned`: a file to list too, if this is its folder.
-std::unique_ptr<ListedFolder> listFolder(DirectoryListing& listing, int at, const char* name,
+// Opens the folder at `place` and lists it with `listing`; the result holds the directory open
+// when `keepOpen`. `planned`: a file to list too, if this is its folder.
+std::unique_ptr<ListedFolder> listFolder(DirectoryListing& listing, const FolderPlace& place,
                                          bool keepOpen, const PlannedFile* planned);
 
 class DirectoryListers {
   public:
-    // A directory to list: `name` relative to `parent`, or a path from the working directory
-    // where `parent` is null. `id` comes back with the listing.
+    // A subdirectory to list: `name` relative to `parent`, or its path where `parent` is null,
+    // the root's part of it `rootLength` long; checked against `listed`. `id` comes back with
+    // the listing.
     struct Request {
         const void* id;
         SharedDirectory parent;
         std::string name;
+        std::size_t rootLength;
+        ListedAs listed;
         bool keepOpen;
         const PlannedFile* planned;  // outlives the listing
     };

@@ -3,6 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include "FolderError.h"
+
 namespace tunewright {
 namespace {
 
@@ -18,12 +22,31 @@ bool isDotOrDotDot(const char* name) {
 DirectoryListing::DirectoryListing()
     : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
-bool DirectoryListing::open(int at, const char* path) {
+bool DirectoryListing::open(const FolderPlace& place) {
     next_ = end_ = 0;
     directory_.reset();
-    base::FileDescriptor opened(
-        ::openat(at, path, O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC));
-    if (!opened) return false;
+    return take(openFolder(place), place.listed);
+}
+
+// Holds the opened folder for listing, once it is known to be the folder its parent listed (if
+// any): on the parent's device it has the inode the parent's entry gave. A folder on another
+// device is a mount point, whose entry in its parent gives the inode of the folder it covers.
+bool DirectoryListing::take(base::FileDescriptor opened, const ListedAs* listed) {
+    if (!opened) {
+        // Listed as a folder, it is now a link or a file.
+        if (listed && (errno == ELOOP || errno == ENOTDIR)) errno = kFolderReplaced;
+        return false;
+    }
+    struct stat info;
+    if (::fstat(opened.get(), &info) != 0) return false;
+    if (listed && listed->inode != 0 && info.st_dev == listed->device &&
+        info.st_ino != listed->inode) {
+        errno = kFolderReplaced;
+        return false;
+    }
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    dotInode_ = 0;
     directory_ = std::make_shared<const base::FileDescriptor>(std::move(opened));
     return true;
 }
@@ -38,7 +61,8 @@ bool DirectoryListing::next(Entry& entry) {
         }
         const auto* record = reinterpret_cast<const dirent64*>(buffer_.get() + next_);
         next_ += record->d_reclen;
-        entry = {record->d_name, record->d_type};
+        entry = {record->d_name, record->d_ino, record->d_type};
+        if (entry.name[0] == '.' && entry.name[1] == '\0') dotInode_ = entry.inode;
     } while (isDotOrDotDot(entry.name));
     return true;
 }

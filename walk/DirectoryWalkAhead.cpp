@@ -33,6 +33,7 @@ struct DirectoryWalkAhead::Folder {
 
     Folder* parent = nullptr;
     const char* name = nullptr;  // in the parent's listing, or the root as given
+    ino_t inode = 0;             // in the parent's listing, 0 where not to be checked
     State state = State::Known;
     bool requested = false;  // counted in held_
     bool walked = false;     // its files passed on
@@ -149,18 +150,26 @@ void DirectoryWalkAhead::listNow(Folder& folder, FileVisitor& visitor) {
 
 void DirectoryWalkAhead::listNowFromParentOrPath(Folder& folder, FileVisitor& visitor) {
     const Folder* parent = folder.parent;
+    const ListedAs listedAs = parent ? listedAsOf(folder) : ListedAs{};
+    const ListedAs* check = parent ? &listedAs : nullptr;
     if (parent && holdDirectories_ && parent->listing->directory) {
-        std::unique_ptr<ListedFolder> listing =
-            listFolder(listing_, parent->listing->directory->get(), folder.name, true, planned());
+        std::unique_ptr<ListedFolder> listing = listFolder(
+            listing_, {parent->listing->directory->get(), folder.name, 0, check}, true, planned());
         if (!outOfDescriptors(listing->error)) return listed(folder, std::move(listing));
         letGoOfDirectories();
     }
     const std::string path = parent ? pathOf(folder) : folder.name;
+    const FolderPlace byPath{AT_FDCWD, path.c_str(), parent ? root_->pathLength : 0, check};
     std::unique_ptr<ListedFolder> listing =
-        listFolder(listing_, AT_FDCWD, path.c_str(), holdDirectories_, planned());
+        listFolder(listing_, byPath, holdDirectories_, planned());
     if (outOfDescriptors(listing->error) && visitor.giveBackDescriptors())
-        listing = listFolder(listing_, AT_FDCWD, path.c_str(), holdDirectories_, planned());
+        listing = listFolder(listing_, byPath, holdDirectories_, planned());
     listed(folder, std::move(listing));
+}
+
+// What the folder's parent listed of it, for its open to check.
+ListedAs DirectoryWalkAhead::listedAsOf(const Folder& folder) {
+    return {folder.parent->listing->device, folder.inode};
 }
 
 // Takes the listings the threads have ended, then asks for more.
@@ -192,10 +201,12 @@ void DirectoryWalkAhead::listed(Folder& folder, std::unique_ptr<ListedFolder> li
         if (--parent->unlisted == 0 && parent->walked) parent->listing->directory.reset();
     }
     folder.children.reserve(folder.listing->subdirectories.size());
-    for (std::uint32_t name : folder.listing->subdirectories) {
+    const ListedFolder& listedFolder = *folder.listing;
+    for (std::size_t i = 0; i < listedFolder.subdirectories.size(); ++i) {
         auto child = std::make_unique<Folder>();
         child->parent = &folder;
-        child->name = folder.listing->name(name);
+        child->name = listedFolder.name(listedFolder.subdirectories[i]);
+        child->inode = listedFolder.subdirectoryInodes[i];
         folder.children.push_back(std::move(child));
     }
     folder.unlisted = folder.children.size();
@@ -238,7 +249,7 @@ void DirectoryWalkAhead::request(Folder& folder) {
     // The threads start with the first listing asked of them.
     if (!listers_) listers_ = std::make_unique<DirectoryListers>(window_.threads);
     listers_->request({&folder, parent, parent ? std::string(folder.name) : pathOf(folder),
-                       holdDirectories_, planned()});
+                       root_->pathLength, listedAsOf(folder), holdDirectories_, planned()});
     folder.state = Folder::State::Listing;
     folder.requested = true;
     ++inFlight_;

@@ -3,7 +3,8 @@
 // each listing waits for the disk or the server, and many waits overlap. The files are still
 // passed on strictly in walk order, from the walk's own thread, with the same paths, the same
 // directories reported unreadable at the same points, and the same answers as ReferenceWalk on a
-// tree that does not change meanwhile.
+// tree that does not change meanwhile. Its folders are opened as ReferenceWalk opens them: never
+// through a link below the root, and only while still the folder their parent listed.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +55,7 @@ class DirectoryWalkAhead : public TreeWalk {
     bool requestWithin(Folder& folder, unsigned& ahead);
     void request(Folder& folder);
     std::string pathOf(const Folder& folder) const;
+    static ListedAs listedAsOf(const Folder& folder);
     const PlannedFile* planned() const { return planned_ ? &*planned_ : nullptr; }
 
     Window window_;

@@ -68,8 +68,8 @@ struct PlannedFile {
     // The file at `path`, in the folder its path names (opened once to know it); nothing where
     // that folder cannot be opened.
     static std::optional<PlannedFile> at(const std::string& path);
-    // Whether the open directory `directoryFd` is the file's folder.
-    bool isIn(int directoryFd) const;
+    // Whether the folder with this device and inode is the file's folder.
+    bool isIn(dev_t folderDevice, ino_t folderInode) const;
 };
 
 // A walk of one directory tree at a time.

@@ -13,9 +13,8 @@ std::optional<PlannedFile> PlannedFile::at(const std::string& path) {
     return PlannedFile{info.st_dev, info.st_ino, std::string(base::lastComponentOf(path))};
 }
 
-bool PlannedFile::isIn(int directoryFd) const {
-    struct stat info;
-    return ::fstat(directoryFd, &info) == 0 && info.st_dev == device && info.st_ino == inode;
+bool PlannedFile::isIn(dev_t folderDevice, ino_t folderInode) const {
+    return folderDevice == device && folderInode == inode;
 }
 
 }  // namespace tunewright

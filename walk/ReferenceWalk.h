@@ -25,7 +25,9 @@ namespace tunewright {
 // visitor; an empty root contributes nothing and is not reported. Entry types come from the
 // listing: only links and entries of unknown type cost a stat. A subdirectory is opened by its
 // name in its parent, which stays open while its subdirectories are walked (the deepest levels
-// and a process short of descriptors open by path instead).
+// and a process short of descriptors open by path instead), never through a link, and only while
+// it is still the directory its parent listed: a directory replaced meanwhile is reported to the
+// visitor (kFolderReplaced) and not walked.
 class ReferenceWalk : public TreeWalk {
   public:
     bool walk(std::string_view root, FileVisitor& visitor) override;
@@ -39,17 +41,24 @@ class ReferenceWalk : public TreeWalk {
         std::size_t namesBegin;           // offset in names_ of this level's first name
         std::size_t nextName;             // offset in names_ of the next name to walk
         std::size_t namesEnd;             // offset in names_ just after this level's names
+        std::size_t inodesBegin;          // index in inodes_ of this level's first name's inode
+        std::size_t nextInode;            // index in inodes_ of the next name's inode
+        dev_t device;                     // the listed directory's
         // The listed directory, held open (but in the deepest trees) so that its subdirectories
         // are opened by name, without a lookup of the whole path each.
         SharedDirectory directory;
     };
 
-    // Lists the directory at path_, opened as `name` relative to `at` (AT_FDCWD: path_ itself).
-    bool listDirectory(FileVisitor& visitor, int at, const char* name);
+    // Lists the directory at path_, opened from `place`.
+    bool listDirectory(FileVisitor& visitor, const FolderPlace& place);
+    // The directory at path_, opened by its path as `place` would be.
+    FolderPlace byPath(const FolderPlace& place) const;
 
     DirectoryListing listing_;          // the directory being listed
     std::string path_;                  // the directory being listed, then each entry's path
+    std::size_t rootLength_ = 0;        // the root's part of path_
     std::string names_;                 // pending subdirectory names, each ended by a NUL
+    std::vector<ino_t> inodes_;         // their inodes as listed, 0 where not to be checked
     std::vector<PendingLevel> levels_;  // one per directory whose subdirectories are pending
     bool holdDirectories_ = true;       // false once the process ran out of descriptors
 };

@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,11 +13,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "DirectoryWalkAhead.h"
 #include "EveryKindOfFile.h"
+#include "FolderError.h"
 #include "PathParts.h"
 #include "ReferenceWalk.h"
 #include "RootsWalk.h"
@@ -322,6 +326,151 @@ TEST_P(EitherWalk, PassesNamesThatAreNotUtf8ByteForByte) {
     tree.file("music/\xff\xfe/x.mp3");
     Paths paths = walkOf(tree.path("music"));
     EXPECT_EQ(paths, (Paths{tree.path("music/caf\xe9.mp3"), tree.path("music/\xff\xfe/x.mp3")}));
+}
+
+// The walk that lists each folder as it enters it, never ahead: what a visitor does to the tree
+// while a folder's files are passed on happens before that folder's subfolders are opened.
+std::unique_ptr<TreeWalk> newWalkListingInTurn(FolderReads reads) {
+    return newWalk(reads, {2, 4, false});
+}
+
+// Puts `replacement` in the place of `folder`: a link to `target`, a file, or the folder `target`.
+enum class Replacement { LinkOut, File, OtherFolder };
+void replaceFolder(const std::string& folder, Replacement replacement, const std::string& target) {
+    fs::remove_all(folder);
+    switch (replacement) {
+        case Replacement::LinkOut:
+            fs::create_directory_symlink(target, folder);
+            break;
+        case Replacement::File:
+            close(open(folder.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+            break;
+        case Replacement::OtherFolder:
+            fs::rename(target, folder);
+            break;
+    }
+}
+
+TEST_P(EitherWalk, ReportsAndSkipsAFolderReplacedAfterItsParentWasListed) {
+    // While a file of `listedIn` is passed on, `replaced` (listed as a folder, not yet opened)
+    // gives way to a link out of the tree, a file, or a folder from outside. The walk holds its
+    // folders open and opens by name, or has let them go and opens by path (as the deepest levels
+    // do), or opens by path on a kernel without openat2.
+    enum class Open { ByName, ByPath, ByPathWithoutOpenat2 };
+    const struct {
+        Replacement replacement;
+        const char* listedIn;  // the file whose turn replaces the folder
+        const char* replaced;
+        Open open;
+    } cases[] = {
+        {Replacement::LinkOut, "music/a.mp3", "music/sub", Open::ByName},
+        {Replacement::File, "music/a.mp3", "music/sub", Open::ByName},
+        {Replacement::OtherFolder, "music/a.mp3", "music/sub", Open::ByName},
+        {Replacement::LinkOut, "music/a.mp3", "music/sub", Open::ByPath},
+        {Replacement::OtherFolder, "music/a.mp3", "music/sub", Open::ByPath},
+        {Replacement::LinkOut, "music/a.mp3", "music/sub", Open::ByPathWithoutOpenat2},
+        // A folder above the one opened next turns into a link: no name of the path may be one.
+        {Replacement::LinkOut, "music/sub/b.mp3", "music/sub", Open::ByPath},
+        {Replacement::LinkOut, "music/sub/b.mp3", "music/sub", Open::ByPathWithoutOpenat2},
+    };
+    for (const auto& c : cases) {
+        TempDir tree;
+        tree.file("music/a.mp3");
+        tree.file("music/sub/b.mp3");
+        tree.file("music/sub/deeper/c.mp3");
+        tree.file("music/zz/d.mp3");
+        tree.file("secret/deeper/private.mp3");
+        tree.file("secret/private.mp3");
+        const std::string report = test::runInChild([&] {
+            if (c.open == Open::ByPathWithoutOpenat2) test::refuseCalls({{"openat2", ENOSYS}});
+            const std::unique_ptr<TreeWalk> walk = newWalkListingInTurn(GetParam());
+            RecordingVisitor visitor;
+            visitor.onVisit = [&](const std::string& path) {
+                if (path != tree.path(c.listedIn)) return;
+                if (c.open != Open::ByName) walk->letGoOfDirectories();
+                replaceFolder(tree.path(c.replaced), c.replacement, tree.path("secret"));
+            };
+            walk->walk(tree.path("music"), visitor);
+            std::sort(visitor.paths.begin(), visitor.paths.end());
+            std::ostringstream out;
+            for (const std::string& path : visitor.paths) out << path << "\n";
+            for (const Unreadable& u : visitor.unreadable) PrintTo(u, &out);
+            return out.str();
+        });
+        const bool replacedFirst = std::string(c.listedIn) == "music/a.mp3";
+        const std::string replacedFolder = replacedFirst ? "music/sub" : "music/sub/deeper";
+        const std::string expected = tree.path("music/a.mp3") + "\n" +
+                                     (replacedFirst ? "" : tree.path("music/sub/b.mp3") + "\n") +
+                                     tree.path("music/zz/d.mp3") + "\n" +
+                                     tree.path(replacedFolder) + " (" +
+                                     std::strerror(kFolderReplaced) + ")";
+        EXPECT_EQ(report, expected) << "case " << &c - cases;
+    }
+}
+
+TEST_P(EitherWalk, NeverListsWhatALinkSwappedInForAFolderLeadsTo) {
+    // One thread keeps exchanging a folder of the tree with a link to a folder outside it while
+    // the walks run: whichever the listing saw, the walk must never enter the link. The files
+    // passed on between the listing and the opens leave the swaps time to fall in between.
+    TempDir tree;
+    for (int i = 0; i < 100; ++i) tree.file("music/" + std::to_string(i) + ".mp3");
+    tree.file("music/sub/b.mp3");
+    tree.file("music/sub/deeper/c.mp3");
+    tree.file("secret/private.mp3");
+    tree.file("secret/deeper/private.mp3");
+    tree.link("music/swap", tree.path("secret"));
+    const std::string sub = tree.path("music/sub");
+    const std::string swap = tree.path("music/swap");
+
+    std::atomic<bool> stop = false;
+    int swapError = 0;
+    long swaps = 0;
+    std::thread swapper([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            if (renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE) != 0) {
+                swapError = errno;
+                return;
+            }
+            ++swaps;
+        }
+    });
+    Paths leaked;
+    const std::unique_ptr<TreeWalk> walk = newWalk(GetParam());
+    for (int i = 0; i < 3000 && leaked.empty(); ++i) {
+        RecordingVisitor visitor;
+        walk->walk(tree.path("music"), visitor);
+        for (const std::string& path : visitor.paths)
+            if (path.ends_with("private.mp3")) leaked.push_back(path);
+    }
+    stop = true;
+    swapper.join();
+    ASSERT_EQ(swapError, 0) << std::strerror(swapError);
+    ASSERT_GT(swaps, 0);
+    EXPECT_EQ(leaked, Paths{});
+}
+
+TEST_P(EitherWalk, WalksAMountPointInsideTheTree) {
+    // A mount point's entry in its parent gives the inode of the folder it covers, not that of
+    // the mounted root: the walk enters it all the same.
+    TempDir tree;
+    tree.file("music/a.mp3");
+    tree.directory("music/mounted");
+    const std::string report = test::runInChild([&] {
+        test::mountSmallFileSystem(tree.path("music/mounted"), 1 << 20);
+        close(open(tree.path("music/mounted/b.mp3").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        fs::create_directories(tree.path("music/mounted/inner"));
+        close(open(tree.path("music/mounted/inner/c.mp3").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC,
+                   0644));
+        RecordingVisitor visitor;
+        newWalk(GetParam())->walk(tree.path("music"), visitor);
+        std::sort(visitor.paths.begin(), visitor.paths.end());
+        std::ostringstream out;
+        for (const std::string& path : visitor.paths) out << path << "\n";
+        for (const Unreadable& u : visitor.unreadable) PrintTo(u, &out);
+        return out.str();
+    });
+    EXPECT_EQ(report, tree.path("music/a.mp3") + "\n" + tree.path("music/mounted/b.mp3") + "\n" +
+                          tree.path("music/mounted/inner/c.mp3") + "\n");
 }
 
 }  // namespace
