@@ -33,8 +33,10 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t pid() const { return pid_; }
-    // Waits for the child to end; after `timeout` it is killed and the outcome says so.
-    ChildOutcome wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Waits for the child to end; after `timeout` it is killed and the outcome says so. The
+    // timeout only guards against a hang: a child that reads a whole sample library in a
+    // sanitizer build on a busy machine takes tens of seconds.
+    ChildOutcome wait(std::chrono::milliseconds timeout = std::chrono::seconds(180));
 
   private:
     pid_t pid_ = -1;
