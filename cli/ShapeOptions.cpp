@@ -16,8 +16,8 @@ PathMapping parseMapping(const std::string& given) {
         throw CLI::ValidationError("--map takes FROM=TO with a FROM that is not empty, not '" +
                                    given + "'");
     PathMapping mapping{given.substr(0, equals), given.substr(equals + 1)};
-    // A line break would split a playlist's line; the other control characters are no part of
-    // a path a player is meant to read.
+    // A line break would split a playlist's line; the other control characters belong in no
+    // path a player is meant to read.
     for (const char c : mapping.to)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             throw CLI::ValidationError("--map: TO may not hold a control character, as '" +
