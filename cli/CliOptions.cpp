@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandLineHelp.h"
+#include "EmptyValues.h"
 #include "ShapeOptions.h"
 #include "TagTestOptions.h"
 #include "Version.h"
@@ -44,6 +45,13 @@ constexpr const char* kExamples =
     "written (the old playlist is kept; the message says why), 2 on a usage error, 3 when\n"
     "the playlist was written but some folders or files could not be read.";
 
+// -o names the playlist, which only a dry run does without.
+void checkOutput(const CLI::Option& output, const CLI::Option& dryRun, const std::string& given) {
+    if (output.count() == 0 && dryRun.count() == 0) throw CLI::RequiredError("--output");
+    if (output.count() > 0 && given.empty())
+        throw CLI::ValidationError("-o: PLAYLIST is empty (an unset variable?)");
+}
+
 }  // namespace
 
 std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const* argv) {
@@ -59,19 +67,21 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
     bool quiet = false;
     bool verbose = false;
     bool dryRun = false;
-    app.add_option("-o,--output", output, "The playlist file; - for standard output")
-        ->type_name("PLAYLIST")
-        ->option_text("PLAYLIST")
-        ->required();
+    CLI::Option* outputOption =
+        app.add_option("-o,--output", output,
+                       "The playlist file; - for standard output (not needed with -n)")
+            ->type_name("PLAYLIST")
+            ->option_text("PLAYLIST");
     CLI::Option* quietOption =
         app.add_flag("-q,--quiet", quiet, "No progress line and no warnings");
     app.add_flag("-v,--verbose", verbose,
                  "Say how many files were written, and how many with other audio names (.MP3, "
                  ".m4a, .flac, .ogg, .opus, .wav) were passed over")
         ->excludes(quietOption);
-    app.add_flag("-n,--dry-run", dryRun,
-                 "Everything but writing: print \"N files\" on standard output, the playlist "
-                 "left alone");
+    CLI::Option* dryRunOption =
+        app.add_flag("-n,--dry-run", dryRun,
+                     "Everything but writing: print \"N files\" on standard output, the playlist "
+                     "left alone");
     TagTestOptions tagTests(app);
     ShapeOptions shapeOptions(app);
     app.add_option("DIRECTORY", roots, "A folder to walk, in order, exactly as given")
@@ -80,7 +90,9 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
 
     CliOptions options;
     try {
-        app.parse(argc, argv);
+        app.parse(argumentsWithEmptyValuesApart(app, argc, argv));
+        checkGivenOnce(app);
+        checkOutput(*outputOption, *dryRunOption, output);
         options.request.search = tagTests.settings();
         shapeOptions.applyTo(options.request);
         for (const std::string& root : roots)
@@ -95,8 +107,10 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
         return answer(app, error);
     }
     options.request.roots = std::move(roots);
+    // A dry run without -o writes nothing anywhere; relative paths start from the working
+    // directory, as for standard output.
     options.request.output =
-        output == "-" ? PlaylistTarget::standardOutput() : PlaylistTarget(output);
+        output == "-" || output.empty() ? PlaylistTarget::standardOutput() : PlaylistTarget(output);
     options.quiet = quiet;
     options.verbose = verbose;
     options.request.dryRun = dryRun;

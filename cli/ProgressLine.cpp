@@ -43,8 +43,7 @@ void ProgressLine::draw(const std::string& text) {
 
 std::string progressText(const RunSummary& soFar, std::chrono::steady_clock::duration elapsed) {
     char text[160];
-    std::snprintf(text, sizeof text,
-                  "%llu files visited, %llu selected, %llu lines written, %.1f s",
+    std::snprintf(text, sizeof text, "%llu files seen, %llu matched the name, %llu written, %.1f s",
                   static_cast<unsigned long long>(soFar.filesVisited),
                   static_cast<unsigned long long>(soFar.filesSelected),
                   static_cast<unsigned long long>(soFar.linesWritten),

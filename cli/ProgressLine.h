@@ -1,5 +1,6 @@
-// The progress line tunewright-cli draws on a terminal while a run lasts: files visited, files
-// selected, lines written and the time so far, redrawn in place and cleared at the end.
+// The progress line tunewright-cli draws on a terminal while a run lasts: files seen, files whose
+// name matched (before any tag test), files written and the time so far, redrawn in place and
+// cleared at the end.
 #pragma once
 
 #include <chrono>
@@ -51,7 +52,7 @@ class ProgressLine : public RunProgress {
     std::size_t shownLength_ = 0;  // of the line on the terminal; 0 when none is shown
 };
 
-// The text of the line: "1234 files visited, 1100 selected, 31 lines written, 2.5 s".
+// The text of the line: "1234 files seen, 1100 matched the name, 31 written, 2.5 s".
 std::string progressText(const RunSummary& soFar, std::chrono::steady_clock::duration elapsed);
 
 // The width of the terminal on descriptor `fd`, or 80 when it does not say.

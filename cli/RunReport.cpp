@@ -2,6 +2,8 @@
 
 #include "FolderError.h"
 
+#include "PathText.h"
+
 namespace tunewright::cli {
 namespace {
 
@@ -28,10 +30,15 @@ std::vector<std::string> runWarnings(const RunSummary& summary) {
     if (summary.pathsWithLineBreaks > 0)
         warnings.push_back("left out " + countOf(summary.pathsWithLineBreaks, "path", "paths") +
                            " holding a line break");
+    if (summary.pathsNotUtf8 > 0)
+        warnings.push_back(countOf(summary.pathsNotUtf8, "path is", "paths are") +
+                           " not valid UTF-8");
     if (summary.filesUndecided > 0)
         warnings.push_back("left out " + countOf(summary.filesUndecided, "file", "files") + ": " +
                            summary.undecidedPattern + " was too complex to match");
-    for (std::string& warning : warnings) warning.insert(0, kMessagePrefix);
+    for (const std::string& mapping : summary.mappingsUnmatched)
+        warnings.push_back("--map " + mapping + " matched no line");
+    for (std::string& warning : warnings) warning = kMessagePrefix + base::displayText(warning);
     return warnings;
 }
 

@@ -15,8 +15,10 @@ inline constexpr int kWrittenStatus = 0;
 inline constexpr int kNothingWrittenStatus = 1;  // the old playlist is kept
 inline constexpr int kWrittenWithReadFailuresStatus = 3;
 
-// The warnings of a completed run, one message each: folders that could not be read, selected
-// files that could not be opened, files left out.
+// The warnings of a completed run, one message each, in the order of the window's status line:
+// folders that could not be read, selected files that could not be opened, files left out,
+// paths that are not valid UTF-8 (written all the same); then each --map that matched no line.
+// Bytes that are not UTF-8 are shown as "\xNN".
 std::vector<std::string> runWarnings(const RunSummary& summary);
 
 // With -v: "Wrote N files to PLAYLIST" (left out in a dry run) and the files with other audio

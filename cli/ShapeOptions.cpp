@@ -3,6 +3,8 @@
 #include <limits>
 #include <random>
 
+#include "PathText.h"
+
 namespace tunewright::cli {
 namespace {
 
@@ -14,8 +16,13 @@ PathMapping parseMapping(const std::string& given) {
         throw CLI::ValidationError("--map takes FROM=TO with a FROM that is not empty, not '" +
                                    given + "'");
     PathMapping mapping{given.substr(0, equals), given.substr(equals + 1)};
-    if (mapping.to.find_first_of("\r\n") != std::string::npos)
-        throw CLI::ValidationError("--map: TO may not hold a line break");
+    // A line break would split a playlist's line; the other control characters belong in no
+    // path a player is meant to read.
+    for (const char c : mapping.to)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            throw CLI::ValidationError("--map: TO may not hold a control character, as '" +
+                                       base::displayText(std::string(1, c)) + "' in '" +
+                                       base::displayText(given) + "'");
     return mapping;
 }
 
@@ -47,8 +54,8 @@ ShapeOptions::ShapeOptions(CLI::App& app) {
                      "directory)")
             ->group(kShapeGroup);
     app.add_option("--map", maps_,
-                   "Write paths that start with the folder FROM as starting with TO instead; may "
-                   "repeat, the longest FROM wins")
+                   "Write paths that start with the folder FROM as starting with the folder TO "
+                   "instead (an empty TO: relative to FROM); may repeat, the longest FROM wins")
         ->type_name("FROM=TO")
         ->option_text("FROM=TO")
         ->allow_extra_args(false)
@@ -62,30 +69,34 @@ ShapeOptions::ShapeOptions(CLI::App& app) {
     CLI::Option* sort =
         app.add_option("--sort", sort_,
                        "walk: as the walk meets the files (default); path: byte order of the "
-                       "lines; album: album, disc, track, then path")
+                       "lines; album: album artist, album, folder, disc, track, then path")
             ->type_name("ORDER")
             ->option_text("walk|path|album")
             ->check(CLI::IsMember({"walk", "path", "album"}))
             ->group(kShapeGroup);
     CLI::Option* shuffle =
         app.add_flag("--shuffle", shuffle_, "A random order")->excludes(sort)->group(kShapeGroup);
-    app.add_option("--seed", seed_, "With --shuffle: the same N gives the same order")
-        ->type_name("N")
-        ->option_text("N")
-        ->needs(shuffle)
+    seedOption_ = app.add_option("--seed", seed_, "With --shuffle: the same N gives the same order")
+                      ->type_name("N")
+                      ->option_text("N")
+                      ->needs(shuffle)
+                      ->group(kShapeGroup);
+    app.add_flag("--unique", unique_,
+                 "Write a file met twice, however its path is spelt, at its first place only")
         ->group(kShapeGroup);
-    app.add_flag("--unique", unique_, "Write a path met twice at its first place only")
-        ->group(kShapeGroup);
-    app.add_option("--max-files", maxFiles_, "At most N files: the start of the ordered list")
-        ->type_name("N")
-        ->option_text("N")
-        ->group(kShapeGroup);
-    app.add_option("--max-size", maxSize_,
-                   "At most SIZE bytes of files (K, M, G: 1024-based): the longest start of the "
-                   "ordered list that fits")
-        ->type_name("SIZE")
-        ->option_text("SIZE")
-        ->group(kShapeGroup);
+    maxFilesOption_ =
+        app.add_option("--max-files", maxFiles_, "At most N files: the start of the ordered list")
+            ->type_name("N")
+            ->option_text("N")
+            ->group(kShapeGroup);
+    maxSizeOption_ =
+        app.add_option(
+               "--max-size", maxSize_,
+               "At most SIZE bytes of files (K, M, G: 1024-based): the longest start of the "
+               "ordered list that fits")
+            ->type_name("SIZE")
+            ->option_text("SIZE")
+            ->group(kShapeGroup);
 }
 
 void ShapeOptions::applyTo(PlaylistRequest& request) const {
@@ -95,10 +106,12 @@ void ShapeOptions::applyTo(PlaylistRequest& request) const {
     for (const std::string& given : maps_) shape.mappings.push_back(parseMapping(given));
     shape.extended = extended_;
     shape.order = shuffle_ ? PlaylistOrder::Shuffle : parseOrder(sort_);
-    if (shuffle_) shape.seed = seed_.empty() ? std::random_device()() : countGiven("--seed", seed_);
+    if (shuffle_)
+        shape.seed =
+            seedOption_->count() > 0 ? countGiven("--seed", seed_) : std::random_device()();
     shape.unique = unique_;
-    if (!maxFiles_.empty()) shape.maxFiles = countGiven("--max-files", maxFiles_);
-    if (!maxSize_.empty()) {
+    if (maxFilesOption_->count() > 0) shape.maxFiles = countGiven("--max-files", maxFiles_);
+    if (maxSizeOption_->count() > 0) {
         shape.maxBytes = parseSize(maxSize_);
         if (!shape.maxBytes)
             throw CLI::ValidationError("--max-size takes bytes, or a number with K, M or G, not '" +

@@ -36,6 +36,10 @@ class ShapeOptions {
     bool unique_ = false;
     std::string maxFiles_;
     std::string maxSize_;
+    // Whether each of these was given: an empty value given is not the option left out.
+    CLI::Option* seedOption_ = nullptr;
+    CLI::Option* maxFilesOption_ = nullptr;
+    CLI::Option* maxSizeOption_ = nullptr;
 };
 
 // A whole number of decimal digits only. Absent when the text is not one, or too large.

@@ -65,7 +65,10 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     }
 
     bool selects(const std::string& path) const override {
-        return isAudioPath(path) && !(writer_ && writer_->isOwnTemporary(path));
+        // A name with a line feed before ".mp3" is selected too, so that it is counted as left
+        // out for its line break.
+        return (isAudioPath(path) || isAudioPathButForLineFeeds(path)) &&
+               !(writer_ && writer_->isOwnTemporary(path));
     }
 
     void otherFileVisited() override {
@@ -111,7 +114,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         }
         if (shaped_) {
             if (tracks_) tracks_->readAudio();
-            shaped_->add(path, tracks_);
+            if (!shaped_->add(path, tracks_)) return;
         } else if (writer_) {
             writer_->writeLine(path);  // as its bytes, so that it still names the file
         }
@@ -228,6 +231,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         RunSummary summary = collector.summary();
         if (shaped) summary.linesWritten = shaped->finish(writer ? &*writer : nullptr);
         if (writer) writer->commit();
+        if (shaped) summary.mappingsUnmatched = shaped->unmatchedMappings();
         if (otherAudio) summary.otherAudioNames = otherAudio->passedOver();
         if (prefetch) {
             summary.tagsFetchedAhead = prefetch->filesFetched();

@@ -84,6 +84,8 @@ struct RunSummary {
     // With countOtherAudioNames: files not selected whose names end like audio files' (see
     // OtherAudioNames.h).
     std::uint64_t otherAudioNames = 0;
+    // The shape's mappings that matched no written line, as given: "FROM=TO".
+    std::vector<std::string> mappingsUnmatched;
 };
 
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range

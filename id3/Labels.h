@@ -37,22 +37,28 @@ constexpr std::span<const std::string_view> labelIds(std::string_view label) {
 // The disc number, which no label tries: "TPOS" (versions 3 and 4), "TPA" (version 2).
 inline constexpr std::array<std::string_view, 2> kDiscIds = {"TPOS", "TPA"};
 
-// Besides kFilterLabels, a values-only read can keep the track number (the label "track") and
-// the disc number (kDiscIds), which a playlist's order needs: their indexes in FilterLabels.
+// The album's artist, which no label tries either: "TPE2" (versions 3 and 4), "TP2" (version 2).
+inline constexpr std::array<std::string_view, 2> kAlbumArtistIds = {"TPE2", "TP2"};
+
+// Besides kFilterLabels, a values-only read can keep the track number (the label "track"), the
+// disc number (kDiscIds) and the album's artist (kAlbumArtistIds), which a playlist's order
+// needs: their indexes in FilterLabels.
 inline constexpr std::size_t kTrackLabelIndex = kFilterLabels.size();
 inline constexpr std::size_t kDiscIdsIndex = kFilterLabels.size() + 1;
+inline constexpr std::size_t kAlbumArtistIndex = kFilterLabels.size() + 2;
 
-// The frame ids of each of kFilterLabels, then those of "track" and kDiscIds.
+// The frame ids of each of kFilterLabels, then those of "track", kDiscIds and kAlbumArtistIds.
 inline constexpr auto kFilterLabelIds = [] {
-    std::array<std::span<const std::string_view>, kFilterLabels.size() + 2> ids{};
+    std::array<std::span<const std::string_view>, kFilterLabels.size() + 3> ids{};
     for (std::size_t i = 0; i < kFilterLabels.size(); ++i) ids[i] = labelIds(kFilterLabels[i]);
     ids[kTrackLabelIndex] = labelIds("track");
     ids[kDiscIdsIndex] = kDiscIds;
+    ids[kAlbumArtistIndex] = kAlbumArtistIds;
     return ids;
 }();
 
-// A set of kFilterLabels, "track" and kDiscIds, by the indexes of kFilterLabelIds: those a
-// values-only read makes values for (the fields a filter tests, and what a playlist's order
+// A set of kFilterLabels, "track", kDiscIds and kAlbumArtistIds, by the indexes of kFilterLabelIds:
+// those a values-only read makes values for (the fields a filter tests, and what a playlist's order
 // needs).
 class FilterLabels {
   public:

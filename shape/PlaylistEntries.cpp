@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace tunewright {
 namespace {
@@ -38,15 +39,20 @@ void PlaylistEntries::add(std::string_view line, const EntryFacts& facts) {
     lines_.push_back({store(line, text), static_cast<std::uint32_t>(line.size()),
                       static_cast<std::uint32_t>(text.size())});
     if (!withFacts_) return;
-    facts_.push_back({facts.album ? albumIndex(*facts.album) : kNoAlbum, facts.seconds, facts.disc,
+    facts_.push_back({facts.album ? albumIndex(facts) : kNoAlbum, facts.seconds, facts.disc,
                       facts.track, static_cast<std::uint32_t>(facts.bytes),
                       static_cast<std::uint32_t>(facts.bytes >> 32)});
 }
 
-std::uint32_t PlaylistEntries::albumIndex(std::string_view album) {
-    if (!albums_.empty() && albums_.back() == album)
+std::uint32_t PlaylistEntries::albumIndex(const EntryFacts& facts) {
+    std::string key;
+    for (std::string_view part : {facts.albumArtist, *facts.album, facts.folder}) {
+        key += part;
+        key += '\0';
+    }
+    if (!albums_.empty() && albums_.back() == key)
         return static_cast<std::uint32_t>(albums_.size() - 1);
-    albums_.emplace_back(store(album), album.size());
+    albums_.emplace_back(store(key), key.size());
     return static_cast<std::uint32_t>(albums_.size() - 1);
 }
 
@@ -56,7 +62,18 @@ EntryFacts PlaylistEntries::facts(std::size_t i) const {
     const Facts& f = facts_[i];
     EntryFacts facts;
     facts.text = {l.at + l.length, l.textLength};
-    if (f.album != kNoAlbum) facts.album = albumOf(f);
+    if (f.album != kNoAlbum) {
+        // The parts of the album's key, each ended by a NUL.
+        std::string_view key = albumOf(f);
+        std::string_view album;
+        std::string_view* parts[] = {&facts.albumArtist, &album, &facts.folder};
+        for (std::string_view* part : parts) {
+            const std::size_t end = key.find('\0');
+            *part = key.substr(0, end);
+            key.remove_prefix(end + 1);
+        }
+        facts.album = album;
+    }
     facts.disc = f.disc;
     facts.track = f.track;
     facts.seconds = f.seconds;
@@ -67,7 +84,6 @@ EntryFacts PlaylistEntries::facts(std::size_t i) const {
 std::vector<std::uint32_t> PlaylistEntries::arranged(const PlaylistShape& shape) const {
     std::vector<std::uint32_t> order(lines_.size());
     std::iota(order.begin(), order.end(), 0u);
-    if (shape.unique) leaveOutDuplicates(order);
     const auto byLine = [this](std::uint32_t a, std::uint32_t b) { return line(a) < line(b); };
     switch (shape.order) {
         case PlaylistOrder::Walk:
@@ -89,21 +105,8 @@ std::vector<std::uint32_t> PlaylistEntries::arranged(const PlaylistShape& shape)
     return order;
 }
 
-// Keeps each line's first entry in walk order: sorted by line, then by place, the entries after
-// the first of a run of equal lines are the duplicates.
-void PlaylistEntries::leaveOutDuplicates(std::vector<std::uint32_t>& order) const {
-    std::vector<std::uint32_t> byLine(order);
-    std::sort(byLine.begin(), byLine.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const std::string_view la = line(a), lb = line(b);
-        return la != lb ? la < lb : a < b;
-    });
-    std::vector<bool> duplicate(lines_.size(), false);
-    for (std::size_t i = 1; i < byLine.size(); ++i)
-        if (line(byLine[i]) == line(byLine[i - 1])) duplicate[byLine[i]] = true;
-    std::erase_if(order, [&](std::uint32_t i) { return duplicate[i]; });
-}
-
-// Album (byte order), disc, track, then line; files without an album after all others.
+// Album artist, album and folder (byte order: the album's key), disc, track, then line; files
+// without an album after all others.
 void PlaylistEntries::sortByAlbum(std::vector<std::uint32_t>& order) const {
     std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
         const Facts& fa = facts_[a];

@@ -19,7 +19,8 @@ struct PathMapping {
 enum class PlaylistOrder {
     Walk,     // as the walk meets the files
     Path,     // byte order of the written lines
-    Album,    // album, disc, track, then path; files without an album last, in path order
+    Album,    // album artist, album, folder, disc, track, then path; files without an album last,
+              // in path order
     Shuffle,  // a random order fixed by PlaylistShape::seed, shuffled from path order
 };
 
@@ -27,13 +28,15 @@ struct PlaylistShape {
     // Each path relative to the playlist's folder (to the working directory for standard
     // output), computed from absolute forms without resolving links.
     bool relative = false;
-    // Applied to the paths as walked; the longest `from` that matches wins.
+    // Applied to the paths as walked, else to their absolute forms; the longest `from` that
+    // matches wins (see PathMap).
     std::vector<PathMapping> mappings;
     // "#EXTM3U" first, and "#EXTINF:<seconds>,<artist> - <title>" before each path.
     bool extended = false;
     PlaylistOrder order = PlaylistOrder::Walk;
     std::uint64_t seed = 0;  // of PlaylistOrder::Shuffle
-    // A written line met again is left out: only its first place in walk order counts.
+    // A file met again, under any spelling of its path (see sameFileForm), is left out: only its
+    // first place in walk order counts.
     bool unique = false;
     // The longest start of the ordered list with at most this many files, and at most this many
     // bytes of files.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "PathParts.h"
 #include "PlaylistWriter.h"
@@ -18,13 +19,35 @@
 namespace tunewright {
 namespace {
 
-std::string workingDirectory(const PlaylistTarget& output) {
+// The working directory, as the kernel names it (no link in it); empty when it cannot be told.
+std::string workingDirectory() {
     std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-    if (!cwd)
+    return cwd ? std::string(cwd.get()) : std::string();
+}
+
+// Relative paths cannot be made without the working directory; a mapping or --unique falls back
+// to the paths as walked.
+std::string workingDirectoryFor(const PlaylistShape& shape, const PlaylistTarget& output) {
+    if (!shape.relative && shape.mappings.empty() && !shape.unique) return {};
+    std::string cwd = workingDirectory();
+    if (cwd.empty() && shape.relative)
         throw PlaylistCreateError("Cannot write " + output.name() +
                                   " with relative paths: the working directory cannot be told (" +
                                   std::strerror(errno) + ")");
-    return cwd.get();
+    return cwd;
+}
+
+// The text of a tag's value, cut for one #EXTINF line.
+std::string extinfPart(const id3::Reader* tag, std::string_view label) {
+    return tag ? cutAfterCharacters(tagText(tag->findValue(label)), kMostTagCharacters) : "";
+}
+
+// The album's artist: "TPE2" ("TP2"), else the file's artist.
+std::string albumArtistOf(const id3::Reader& tag) {
+    for (std::string_view id : id3::kAlbumArtistIds)
+        if (const id3::TagValue* value = tag.findValue(id))
+            if (std::string text = tagText(value); !text.empty()) return text;
+    return tagText(tag.findValue("performer"));
 }
 
 // The disc number of the first of the reader's disc ids whose value begins with one; 0 for none.
@@ -40,9 +63,11 @@ ShapedPlaylist::ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget&
     : shape_(shape),
       readsTracks_(shape.extended || shape.order == PlaylistOrder::Album ||
                    shape.maxBytes.has_value()),
+      workingDirectory_(workingDirectoryFor(shape, output)),
+      map_(shape.mappings, workingDirectory_),
+      mappingUses_(shape.mappings.size(), 0),
       entries_(readsTracks_) {
     if (!shape_.relative) return;
-    workingDirectory_ = workingDirectory(output);
     base_ = output.isStandardOutput()
                 ? absoluteLexical(".", workingDirectory_)
                 : base::folderOf(absoluteLexical(output.path(), workingDirectory_));
@@ -53,41 +78,66 @@ id3::FilterLabels ShapedPlaylist::trackLabels() const {
     if (shape_.extended) labels = labels.with(index(TagField::Artist)).with(index(TagField::Title));
     if (shape_.order == PlaylistOrder::Album)
         labels = labels.with(index(TagField::Album))
+                     .with(index(TagField::Artist))
+                     .with(id3::kAlbumArtistIndex)
                      .with(id3::kTrackLabelIndex)
                      .with(id3::kDiscIdsIndex);
     return labels;
 }
 
-std::string ShapedPlaylist::writtenForm(std::string_view walkedPath) const {
+std::string ShapedPlaylist::writtenForm(std::string_view walkedPath) {
     if (shape_.relative) return relativePath(absoluteLexical(walkedPath, workingDirectory_), base_);
-    return mappedPath(walkedPath, shape_.mappings);
+    if (shape_.mappings.empty()) return std::string(walkedPath);
+    PathMap::Mapped mapped = map_.map(walkedPath);
+    if (mapped.by) ++mappingUses_[*mapped.by];
+    return std::move(mapped.line);
 }
 
-void ShapedPlaylist::add(std::string_view walkedPath, const TrackReader* track) {
+bool ShapedPlaylist::add(std::string_view walkedPath, const TrackReader* track) {
+    if (shape_.unique && !seen_.insert(sameFileForm(walkedPath, workingDirectory_)).second)
+        return false;
     const std::string line = writtenForm(walkedPath);
     if (!readsTracks_ || !track) {
         entries_.add(line);
-        return;
+        return true;
     }
-    const id3::Reader* tag = track->tag();
+    FactTexts texts;
+    entries_.add(line, factsOf(walkedPath, *track, texts));
+    return true;
+}
+
+EntryFacts ShapedPlaylist::factsOf(std::string_view walkedPath, const TrackReader& track,
+                                   FactTexts& texts) const {
+    const id3::Reader* tag = track.tag();
     EntryFacts facts;
-    std::string album, text;
     if (tag) {
         if (const id3::TagValue* value = tag->findValue("album")) {
-            album = tagText(value);
-            facts.album = album;
+            texts.album = tagText(value);
+            facts.album = texts.album;
+            texts.albumArtist = albumArtistOf(*tag);
+            facts.albumArtist = texts.albumArtist;
+            texts.folder = base::folderOf(walkedPath);
+            facts.folder = texts.folder;
         }
         facts.disc = discNumber(*tag);
         facts.track = leadingNumber(tag->findValue("track"));
     }
     if (shape_.extended) {
-        text = extinfText(walkedPath, tag ? tagText(tag->findValue("performer")) : "",
-                          tag ? tagText(tag->findValue("title")) : "");
-        facts.text = text;
-        facts.seconds = track->wholeSeconds();
+        texts.extinf =
+            extinfText(walkedPath, extinfPart(tag, "performer"), extinfPart(tag, "title"));
+        facts.text = texts.extinf;
+        facts.seconds = track.wholeSeconds();
     }
-    facts.bytes = track->fileBytes().value_or(0);
-    entries_.add(line, facts);
+    facts.bytes = track.fileBytes().value_or(0);
+    return facts;
+}
+
+std::vector<std::string> ShapedPlaylist::unmatchedMappings() const {
+    std::vector<std::string> unmatched;
+    for (std::size_t i = 0; i < mappingUses_.size(); ++i)
+        if (mappingUses_[i] == 0)
+            unmatched.push_back(shape_.mappings[i].from + "=" + shape_.mappings[i].to);
+    return unmatched;
 }
 
 std::uint64_t ShapedPlaylist::finish(PlaylistWriter* writer) const {

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "Labels.h"
 #include "PlaylistEntries.h"
 #include "PlaylistShape.h"
 #include "PlaylistTarget.h"
+#include "WrittenPath.h"
 
 namespace tunewright {
 
@@ -29,29 +32,46 @@ class ShapedPlaylist {
     bool readsTracks() const { return readsTracks_; }
     // Whether that reader is to tell the audio's length.
     bool needsLength() const { return shape_.extended; }
-    // The tag values that reader is to make: artist and title for #EXTINF, album, track and
-    // disc for the album order.
+    // The tag values that reader is to make: artist and title for #EXTINF; album, album artist,
+    // artist, track and disc for the album order.
     id3::FilterLabels trackLabels() const;
 
-    // An accepted file, at `walkedPath`; `track`, when readsTracks(), has read it.
-    void add(std::string_view walkedPath, const TrackReader* track);
+    // An accepted file, at `walkedPath`; `track`, when readsTracks(), has read it. Returns false
+    // when the file is left out: with shape.unique, a file met before under any spelling.
+    bool add(std::string_view walkedPath, const TrackReader* track);
+
+    // The mappings that matched no line so far, as given: "FROM=TO".
+    std::vector<std::string> unmatchedMappings() const;
 
     // Writes the playlist through `writer` (nothing when it is null: a dry run). Returns how many
     // files it holds. Throws PlaylistWriteError.
     std::uint64_t finish(PlaylistWriter* writer) const;
 
   private:
-    std::string writtenForm(std::string_view walkedPath) const;
+    // The strings a file's EntryFacts view, until it is added.
+    struct FactTexts {
+        std::string album, albumArtist, folder, extinf;
+    };
+
+    std::string writtenForm(std::string_view walkedPath);
+    EntryFacts factsOf(std::string_view walkedPath, const TrackReader& track,
+                       FactTexts& texts) const;
 
     PlaylistShape shape_;
     bool readsTracks_;
     std::string base_;  // the folder relative paths start from; its absolute lexical form
-    std::string workingDirectory_;
+    std::string workingDirectory_;  // empty when it cannot be told and nothing needs it
+    PathMap map_;
+    std::vector<std::uint64_t> mappingUses_;  // the lines each of shape_.mappings made
+    std::unordered_set<std::string> seen_;    // with shape_.unique: sameFileForm of each file
     PlaylistEntries entries_;
 };
 
 // The text of a file's #EXTINF line: "<artist> - <title>", the title alone without an artist,
-// else the file's name without its folder and its extension.
+// else the file's name without its folder and its extension. The artist and the title are each
+// cut after kMostTagCharacters characters.
+inline constexpr std::size_t kMostTagCharacters = 255;
+
 std::string extinfText(std::string_view walkedPath, const std::string& artist,
                        const std::string& title);
 

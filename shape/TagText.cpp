@@ -32,6 +32,18 @@ std::string tagText(const id3::TagValue* value) {
     return text;
 }
 
+std::string cutAfterCharacters(std::string text, std::size_t most) {
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < text.size() && characters < most; ++characters) {
+        const std::size_t length = base::utf8SequenceLength(text, at);
+        at += length > 0 ? length : 1;  // a stray byte counts as one character
+    }
+    if (at >= text.size()) return text;
+    text.resize(at);
+    text += "\xE2\x80\xA6";  // U+2026, the ellipsis
+    return text;
+}
+
 std::uint16_t leadingNumber(const id3::TagValue* value) {
     if (!value) return 0;
     id3::TagString first;

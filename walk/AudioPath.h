@@ -13,4 +13,8 @@ namespace tunewright {
 // ".+" needs at least one character before the dot and matches no line feed.
 bool isAudioPath(std::string_view path);
 
+// True when isAudioPath would be were each line feed an ordinary character: a path such as
+// "a\n.mp3". It names an audio file all the same, which cannot be one line of a playlist.
+bool isAudioPathButForLineFeeds(std::string_view path);
+
 }  // namespace tunewright

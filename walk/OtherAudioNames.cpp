@@ -33,7 +33,9 @@ bool hasAudioName(std::string_view path) {
 }
 
 void OtherAudioNames::count(const std::string& path) {
-    if (hasAudioName(path) && !isAudioPath(path)) ++passedOver_;
+    // A selected name with a line feed is counted as left out, not as passed over.
+    if (hasAudioName(path) && !isAudioPath(path) && !isAudioPathButForLineFeeds(path))
+        ++passedOver_;
 }
 
 void OtherAudioNames::fileListed(const std::string& path, const SharedDirectory& directory) {

@@ -1,7 +1,7 @@
 // Counts the files a run passes over that are named like audio all the same: a name that ends
 // with ".mp3", ".m4a", ".flac", ".ogg", ".opus" or ".wav" in any letter case (".MP3",
-// ".Flac"), on a path the run does not select. Sits in front of the run's visitor and passes
-// every call on.
+// ".Flac"), on a path the run does not select (nor would but for a line feed). Sits in front of the
+// run's visitor and passes every call on.
 #pragma once
 
 #include <cstdint>

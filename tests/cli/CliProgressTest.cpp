@@ -187,8 +187,8 @@ TEST_F(CliProgress, OnATerminalTheLineIsDrawnAndClearedBeforeTheStatus) {
     EXPECT_EQ(blanks.size(), lines.back().size());
     for (const std::string& line : lines) {
         EXPECT_LT(line.size(), 80u);
-        EXPECT_NE(line.find(" files visited, "), std::string::npos) << line;
-        EXPECT_NE(line.find(" lines written, "), std::string::npos) << line;
+        EXPECT_NE(line.find(" files seen, "), std::string::npos) << line;
+        EXPECT_NE(line.find(" matched the name, "), std::string::npos) << line;
     }
     // At most ten redraws a second, the first after a quarter of a second.
     EXPECT_LE(lines.size(), std::chrono::duration<double>(run.wall).count() * 10);

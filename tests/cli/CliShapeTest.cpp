@@ -24,6 +24,22 @@ using Arguments = std::vector<std::string>;
 
 constexpr const char* kOtherAudio = "(.MP3, .m4a, .flac, .ogg, .opus, .wav)";
 
+// Tags longer than an #EXTINF line takes: 300 ASCII characters, and 1 MiB of e-acute (ISO-8859-1).
+const std::string kLongArtist(300, 'a');
+const std::string kLongTitle(1 << 20, '\xe9');
+
+// Two artists' albums of the same name, and a third whose album artist (TPE2) is the first's.
+const struct {
+    std::string path, artist, albumArtist, track;
+} kHits[] = {
+    {"hits/B/1.mp3", "Bob", "", "1"},    {"hits/A/2.mp3", "Ann", "", "2"},
+    {"hits/C/1.mp3", "Zed", "Ann", "1"}, {"hits/A/1.mp3", "Ann", "", "1"},
+    {"hits/B/2.mp3", "Bob", "", "2"},
+};
+// Ann's two albums (by folder), then Bob's.
+const std::vector<std::string> kHitsOrder = {"hits/A/1.mp3", "hits/A/2.mp3", "hits/C/1.mp3",
+                                             "hits/B/1.mp3", "hits/B/2.mp3"};
+
 // The three kinds of MPEG audio lame writes.
 enum class Encoding {
     ConstantWithInfo,     // constant bitrate, an Info frame first
@@ -63,6 +79,10 @@ std::string frame(std::string_view id, const std::string& value) {
 //   music/loose/noise.mp3       no tag, no audio: its length cannot be told
 //   music/loose/other.MP3, music/loose/other.flac: other audio names
 //   broken/dead.mp3             a link to nothing: a selected file that cannot be opened
+//   long/long.mp3               an artist of 300 characters and a title of 1 MiB, 1 s, CBR
+//   hits/{A,B,C}/...            three albums "Greatest Hits" (see kHitsOrder), tags only
+//   odd/caf\xe9.mp3             a name that is not UTF-8
+//   feed/a\n.mp3, feed/b.mp3    a name with a line feed before ".mp3", and one without
 class CliShape : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -106,6 +126,16 @@ class CliShape : public ::testing::Test {
         t.file("fixture/music/loose/other.MP3", encode(t, 1, E::ConstantWithInfo));
         t.file("fixture/music/loose/other.flac");
         t.link("fixture/broken/dead.mp3", "nowhere.mp3");
+        t.file("fixture/long/long.mp3", v3(frame("TPE1", kLongArtist) + frame("TIT2", kLongTitle)) +
+                                            encode(t, 1, E::ConstantWithoutInfo));
+        for (const auto& [path, artist, albumArtist, track] : kHits) {
+            const std::string byAlbum = albumArtist.empty() ? "" : frame("TPE2", albumArtist);
+            t.file("fixture/" + path, v3(frame("TALB", "Greatest Hits") + frame("TPE1", artist) +
+                                         byAlbum + frame("TRCK", track)));
+        }
+        t.file("fixture/odd/caf\xe9.mp3");
+        t.file("fixture/feed/a\n.mp3");
+        t.file("fixture/feed/b.mp3");
     }
     static void TearDownTestSuite() { tree_.reset(); }
 
@@ -142,28 +172,36 @@ const std::vector<std::string> kPathOrder = {
     "music/Alpha/Intro.mp3",   "music/Beta/Bluebird.mp3",    "music/Beta/Jet.mp3",
     "music/loose/#1 hash.mp3", "music/loose/noise.mp3"};
 
+// By album artist first: Bluebird has none, Queen before Wings.
 const std::vector<std::string> kAlbumOrder = {
-    "music/Alpha/Intro.mp3",      "music/Alpha/Bridge.mp3", "music/Alpha/Finale.mp3",
-    "music/Alpha/CD2/Encore.mp3", "music/Beta/Jet.mp3",     "music/Beta/Bluebird.mp3",
-    "music/loose/#1 hash.mp3",    "music/loose/noise.mp3"};
+    "music/Beta/Bluebird.mp3", "music/Alpha/Intro.mp3",      "music/Alpha/Bridge.mp3",
+    "music/Alpha/Finale.mp3",  "music/Alpha/CD2/Encore.mp3", "music/Beta/Jet.mp3",
+    "music/loose/#1 hash.mp3", "music/loose/noise.mp3"};
 
 TEST_F(CliShape, EachCommandLineWritesItsPlaylist) {
     const std::uint64_t firstTwo = sizeOf(kPathOrder[0]) + sizeOf(kPathOrder[1]);
+    // The folder as the kernel names it, as a path made absolute against the working directory.
+    const std::string beta = std::filesystem::canonical(fixture("music/Beta")).string();
+    // U+00E9 255 times, then U+2026.
+    std::string cutTitle;
+    for (int i = 0; i < 255; ++i) cutTitle += "\xc3\xa9";
+    cutTitle += "\xe2\x80\xa6";
     const struct {
         Arguments arguments;   // -o - and the roots are added unless `output` is given
         std::string output;    // the playlist to read, in "fixture"; empty: standard output
         std::string expected;  // the whole playlist
     } cases[] = {
         {{"--sort", "path"}, "", lines(kPathOrder)},
-        // Disc, then track by number (2 before 10); files without an album last.
+        // Album artist, album, folder, disc, then track by number (2 before 10); files without
+        // an album last.
         {{"--sort", "album"}, "", lines(kAlbumOrder)},
         {{"--extended", "--sort", "album"},
          "",
-         lines({"#EXTM3U", "#EXTINF:2,Queen - Intro", "music/Alpha/Intro.mp3",
-                "#EXTINF:1,Queen - Bridge", "music/Alpha/Bridge.mp3", "#EXTINF:3,Queen - Finale",
-                "music/Alpha/Finale.mp3", "#EXTINF:1,Queen - Encore", "music/Alpha/CD2/Encore.mp3",
-                "#EXTINF:2,Wings - Jet", "music/Beta/Jet.mp3", "#EXTINF:1,Bluebird",
-                "music/Beta/Bluebird.mp3", "#EXTINF:1,#1 hash", "music/loose/#1 hash.mp3",
+         lines({"#EXTM3U", "#EXTINF:1,Bluebird", "music/Beta/Bluebird.mp3",
+                "#EXTINF:2,Queen - Intro", "music/Alpha/Intro.mp3", "#EXTINF:1,Queen - Bridge",
+                "music/Alpha/Bridge.mp3", "#EXTINF:3,Queen - Finale", "music/Alpha/Finale.mp3",
+                "#EXTINF:1,Queen - Encore", "music/Alpha/CD2/Encore.mp3", "#EXTINF:2,Wings - Jet",
+                "music/Beta/Jet.mp3", "#EXTINF:1,#1 hash", "music/loose/#1 hash.mp3",
                 "#EXTINF:-1,noise", "music/loose/noise.mp3"})},
         // Any test passes (the window's rule), then every tested field.
         {{"--artist", "Queen", "--year", "197", "--sort", "path"},
@@ -190,9 +228,8 @@ TEST_F(CliShape, EachCommandLineWritesItsPlaylist) {
         {{"--relative", "--sort", "path", "-o", "-", "music/Beta"},
          "",
          lines({"music/Beta/Bluebird.mp3", "music/Beta/Jet.mp3"})},
-        // The longest FROM of whole components wins; "mus" is not a component of "music".
-        {{"--map", "music=/sdcard/Music", "--map", "music/Alpha=/sdcard/A", "--map", "mus=/x",
-          "--sort", "path"},
+        // The longest FROM of whole components wins.
+        {{"--map", "music=/sdcard/Music", "--map", "music/Alpha=/sdcard/A", "--sort", "path"},
          "",
          lines({"/sdcard/A/Bridge.mp3", "/sdcard/A/CD2/Encore.mp3", "/sdcard/A/Finale.mp3",
                 "/sdcard/A/Intro.mp3", "/sdcard/Music/Beta/Bluebird.mp3",
@@ -206,6 +243,49 @@ TEST_F(CliShape, EachCommandLineWritesItsPlaylist) {
                 "music/Beta/Jet.mp3", "music/Beta/Jet.mp3", "music/loose/#1 hash.mp3",
                 "music/loose/noise.mp3"})},
         {{"--unique", "--sort", "path", "-o", "-", "music/Beta", "music"}, "", lines(kPathOrder)},
+        // One folder spelt three ways is one folder; the first spelling is written.
+        {{"--unique", "--sort", "path", "-o", "-", "music/Beta", beta, "./music//Beta/"},
+         "",
+         lines({"music/Beta/Bluebird.mp3", "music/Beta/Jet.mp3"})},
+        // FROM and TO are joined as whole components, whatever '/' ends them.
+        {{"--map", "music/=/sdcard/Music", "--sort", "path", "-o", "-", "music/Beta"},
+         "",
+         lines({"/sdcard/Music/Beta/Bluebird.mp3", "/sdcard/Music/Beta/Jet.mp3"})},
+        {{"--map", "music=/sdcard/Music/", "--sort", "path", "-o", "-", "music/Beta"},
+         "",
+         lines({"/sdcard/Music/Beta/Bluebird.mp3", "/sdcard/Music/Beta/Jet.mp3"})},
+        // "/" is every absolute path, a relative walk's too (by its absolute form).
+        {{"--map", "/=/mnt", "--sort", "path", "-o", "-", beta},
+         "",
+         lines({"/mnt" + beta + "/Bluebird.mp3", "/mnt" + beta + "/Jet.mp3"})},
+        {{"--map", "/=/mnt/", "--sort", "path", "-o", "-", "music/Beta"},
+         "",
+         lines({"/mnt" + beta + "/Bluebird.mp3", "/mnt" + beta + "/Jet.mp3"})},
+        // An empty TO: relative to the mapped folder, a leading '#' guarded.
+        {{"--map", "music/loose=", "--sort", "path", "-o", "-", "music/loose"},
+         "",
+         lines({"./#1 hash.mp3", "noise.mp3"})},
+        // FROM spelt otherwise than the walked folder: compared by their absolute forms.
+        {{"--map", beta + "=/b", "--sort", "path", "-o", "-", "./music/Beta"},
+         "",
+         lines({"/b/Bluebird.mp3", "/b/Jet.mp3"})},
+        {{"--map", "./music/../music/Beta/=/b", "--sort", "path", "-o", "-", "music/Beta"},
+         "",
+         lines({"/b/Bluebird.mp3", "/b/Jet.mp3"})},
+        // An empty value glued with '=' is the empty pattern, never the next argument: any
+        // artist at all.
+        {{"--sort", "path", "-o", "-", "--artist=", "music/Beta", "music/Alpha"},
+         "",
+         lines({"music/Alpha/Bridge.mp3", "music/Alpha/CD2/Encore.mp3", "music/Alpha/Finale.mp3",
+                "music/Alpha/Intro.mp3", "music/Beta/Jet.mp3"})},
+        // The artist and the title are each cut after 255 characters.
+        {{"--extended", "-o", "-", "long"},
+         "",
+         lines({"#EXTM3U", "#EXTINF:1," + std::string(255, 'a') + "\xe2\x80\xa6 - " + cutTitle,
+                "long/long.mp3"})},
+        // Same-named albums of two artists do not interleave.
+        {{"--sort", "album", "-o", "-", "hits"}, "", lines(kHitsOrder)},
+
         {{"--max-files", "3", "--sort", "album"},
          "",
          lines({kAlbumOrder[0], kAlbumOrder[1], kAlbumOrder[2]})},
@@ -330,6 +410,47 @@ TEST_F(CliShape, ExitStatusesAndMessages) {
          "tunewright-cli: --seed requires --shuffle\n...",
          ""},
         {{"-q", "-v", "-o", "out.m3u", "music"}, 2, "tunewright-cli: --quiet excludes ...", ""},
+        // Empty and repeated values are usage errors that name the option.
+        {{"--max-files", "", "-o", "out.m3u", "music"},
+         2,
+         "tunewright-cli: --max-files takes a whole number, not ''\n...",
+         ""},
+        {{"--max-size=", "-o", "out.m3u", "music"},
+         2,
+         "tunewright-cli: --max-size takes bytes, or a number with K, M or G, not ''\n...",
+         ""},
+        {{"--shuffle", "--seed", "", "-o", "out.m3u", "music"},
+         2,
+         "tunewright-cli: --seed takes a whole number, not ''\n...",
+         ""},
+        {{"--shuffle", "--shuffle", "-o", "out.m3u", "music"},
+         2,
+         "tunewright-cli: --shuffle given more than once\n...",
+         ""},
+        {{"-o", "", "music"}, 2, "tunewright-cli: -o: PLAYLIST is empty ...", ""},
+        {{"music"}, 2, "tunewright-cli: --output is required\n...", ""},
+        // A dry run needs no playlist.
+        {{"-n", "music"}, 0, "", "8 files\n"},
+        {{"--map", "music=/x\ty", "-o", "out.m3u", "music"},
+         2,
+         "tunewright-cli: --map: TO may not hold a control character, as '\\x09' ...",
+         ""},
+        // A glued empty pattern does not take -n for its value: a dry run of the files with a
+        // title.
+        {{"--title=", "-n", "-o", "out.m3u", "music"}, 0, "", "6 files\n"},
+        // "mus" is not a whole component of "music".
+        {{"--map", "mus=/x", "--map", "music/Beta=/b", "-o", "out.m3u", "music"},
+         0,
+         "tunewright-cli: --map mus=/x matched no line\n",
+         ""},
+        {{"-o", "out.m3u", "odd"}, 0, "tunewright-cli: 1 path is not valid UTF-8\n", ""},
+        // A line feed before ".mp3" leaves the file out, counted once, as such.
+        {{"-v", "-o", "out.m3u", "feed"},
+         0,
+         "tunewright-cli: left out 1 path holding a line break\ntunewright-cli: Wrote 1 files to "
+         "out.m3u\ntunewright-cli: passed over 0 files with other audio names " +
+             std::string(kOtherAudio) + "\n",
+         ""},
     };
     const std::string previous = "old playlist\n";
     for (const auto& [arguments, status, err, out] : cases) {

@@ -52,10 +52,10 @@ TEST_F(ProgressLineTest, DrawsAfterTheDelayAtMostTenTimesASecond) {
     } steps[] = {
         {10ms, 1, 1, 0, ""},
         {249ms, 200, 150, 20, ""},
-        {250ms, 201, 150, 20, "\r201 files visited, 150 selected, 20 lines written, 0.2 s"},
+        {250ms, 201, 150, 20, "\r201 files seen, 150 matched the name, 20 written, 0.2 s"},
         {349ms, 300, 160, 21, ""},
-        {350ms, 301, 160, 21, "\r301 files visited, 160 selected, 21 lines written, 0.3 s"},
-        {2000ms, 9999, 9000, 900, "\r9999 files visited, 9000 selected, 900 lines written, 2.0 s"},
+        {350ms, 301, 160, 21, "\r301 files seen, 160 matched the name, 21 written, 0.3 s"},
+        {2000ms, 9999, 9000, 900, "\r9999 files seen, 9000 matched the name, 900 written, 2.0 s"},
         {2050ms, 10000, 9001, 901, ""},
     };
     for (const auto& step : steps) {
@@ -68,7 +68,7 @@ TEST_F(ProgressLineTest, CoversALongerLineAndClearsItself) {
     fileAt(300ms, 100000, 100000, 100000);
     const std::string longer = drawn();
     fileAt(400ms, 100001, 1, 0);
-    const std::string shorter = "\r100001 files visited, 1 selected, 0 lines written, 0.4 s";
+    const std::string shorter = "\r100001 files seen, 1 matched the name, 0 written, 0.4 s";
     EXPECT_EQ(drawn(), shorter + std::string(longer.size() - shorter.size(), ' '));
     line.clear();
     EXPECT_EQ(drawn(), clearing(longer.size() - 1));
@@ -88,9 +88,9 @@ TEST(ProgressLine, FitsANarrowTerminalAndClearsWhenDestroyed) {
     {
         ProgressLine line(terminal, 20, ProgressTiming{0ms, 0ms}, [&] { return now; });
         line.countsUpdated(RunSummary{});
-        EXPECT_EQ(terminal.str(), "\r0 files visited, 0 ");
+        EXPECT_EQ(terminal.str(), "\r0 files seen, 0 mat");
     }
-    EXPECT_EQ(terminal.str(), "\r0 files visited, 0 " + clearing(19));
+    EXPECT_EQ(terminal.str(), "\r0 files seen, 0 mat" + clearing(19));
 }
 
 }  // namespace

@@ -196,16 +196,16 @@ TEST(PlaylistRun, LeavesOutPathsThatCannotBeOneLine) {
     TempDir tree;
     tree.file("music/a.mp3\nb");
     tree.file("music/a\r.mp3");
-    tree.file("music/a\n.mp3");  // not selected: a line feed before ".mp3"
+    tree.file("music/a\n.mp3");  // selected but for its line feed: left out as such too
     tree.file("music/good.mp3");
     const std::string out = tree.path("out.m3u");
 
     const RunSummary summary = run({tree.path("music")}, out);
     EXPECT_EQ(readFile(out), tree.path("music/good.mp3") + "\n");
-    EXPECT_EQ(summary.filesSelected, 3u);
-    EXPECT_EQ(summary.pathsWithLineBreaks, 2u);
+    EXPECT_EQ(summary.filesSelected, 4u);
+    EXPECT_EQ(summary.pathsWithLineBreaks, 3u);
     EXPECT_EQ(completionMessage(summary, out),
-              "Wrote file to " + out + "; left out 2 paths holding a line break");
+              "Wrote file to " + out + "; left out 3 paths holding a line break");
 }
 
 TEST(PlaylistRun, WritesNamesThatAreNotUtf8ByteForByte) {

@@ -135,7 +135,7 @@ class TagReadsTest : public ::testing::Test {
         // with line breaks.
         EXPECT_EQ(oneAtATime.text.find(", unopenable 0,"), std::string::npos) << oneAtATime.text;
         EXPECT_EQ(oneAtATime.text.find(", unreadable 0,"), std::string::npos) << oneAtATime.text;
-        EXPECT_NE(oneAtATime.text.find("line breaks 2"), std::string::npos) << oneAtATime.text;
+        EXPECT_NE(oneAtATime.text.find("line breaks 4"), std::string::npos) << oneAtATime.text;
         EXPECT_EQ(oneAtATime.fetchedAhead, 0u);
     }
 

@@ -60,12 +60,41 @@ TEST(PlaylistEntries, OrdersAsAsked) {
                                         "b/10.mp3", "loose/a.mp3", "loose/z.mp3"}));
 }
 
-TEST(PlaylistEntries, UniqueKeepsTheFirstPlaceInWalkOrder) {
+// Albums of one name are told apart by their artist, then by their folder; then disc and track
+// order the files (a disc without a number, 0, first).
+TEST(PlaylistEntries, AlbumsOfOneNameDoNotInterleave) {
+    const struct {
+        const char* line;
+        const char* albumArtist;
+        const char* folder;
+        std::uint16_t disc, track;
+    } entries[] = {
+        {"b/1.mp3", "Bob", "b", 0, 1},       {"a/2.mp3", "Ann", "a", 0, 2},
+        {"live/1.mp3", "Ann", "live", 0, 1}, {"a/1.mp3", "Ann", "a", 0, 1},
+        {"b/2.mp3", "Bob", "b", 0, 2},       {"a/2-1.mp3", "Ann", "a", 2, 1},
+        {"a/1b.mp3", "Ann", "a", 1, 1},
+    };
+    PlaylistEntries held(true);
+    for (const auto& e : entries) {
+        EntryFacts facts;
+        facts.album = "Greatest Hits";
+        facts.albumArtist = e.albumArtist;
+        facts.folder = e.folder;
+        facts.disc = e.disc;
+        facts.track = e.track;
+        held.add(e.line, facts);
+    }
     PlaylistShape shape;
-    shape.unique = true;
-    EXPECT_EQ(arranged(kEntries, shape),
-              (std::vector<std::string>{"b/10.mp3", "loose/z.mp3", "b/2.mp3", "a/d2.mp3",
-                                        "a/d1.mp3", "loose/a.mp3", "b/none.mp3"}));
+    shape.order = PlaylistOrder::Album;
+    std::vector<std::string> lines;
+    for (std::uint32_t i : held.arranged(shape)) lines.emplace_back(held.line(i));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a/1.mp3", "a/2.mp3", "a/1b.mp3", "a/2-1.mp3",
+                                               "live/1.mp3", "b/1.mp3", "b/2.mp3"}));
+    // The facts read back as given.
+    const EntryFacts first = held.facts(1);
+    EXPECT_EQ(first.album, "Greatest Hits");
+    EXPECT_EQ(first.albumArtist, "Ann");
+    EXPECT_EQ(first.folder, "a");
 }
 
 TEST(PlaylistEntries, LimitsTakeTheLongestStartThatFits) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pcre2.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +57,8 @@ const std::vector<PathCase> kPathCases = {
 // equivalent: ".+\.mp3", ".+\.mp4a" or ".+\.mp4p" matching a prefix of the path.
 class RegexSelection {
   public:
-    RegexSelection() {
+    // `options`: more of PCRE2's, PCRE2_DOTALL to make a line feed any character.
+    explicit RegexSelection(std::uint32_t options = 0) {
         using Context =
             std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)>;
         Context context(pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
@@ -67,7 +69,7 @@ class RegexSelection {
             PCRE2_SIZE offset = 0;
             codes_.emplace_back(
                 pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                              PCRE2_ANCHORED, &error, &offset, context.get()),
+                              PCRE2_ANCHORED | options, &error, &offset, context.get()),
                 &pcre2_code_free);
         }
     }
@@ -116,6 +118,28 @@ TEST(AudioPath, AgreesWithTheExpressionsOnEveryShortString) {
         strings = std::move(longer);
         for (const std::string& s : strings) {
             ASSERT_EQ(isAudioPath(s), regex.selects(s)) << "path '" << s << "'";
+        }
+    }
+}
+
+// A name selected but for a line feed is the expressions' match once '.' takes a line feed too,
+// and never a selected one.
+TEST(AudioPath, TellsANameSelectedButForALineFeed) {
+    const RegexSelection anyCharacter(PCRE2_DOTALL);
+    EXPECT_TRUE(isAudioPathButForLineFeeds("x\n.mp3"));
+    EXPECT_TRUE(isAudioPathButForLineFeeds("\n.mp4a"));
+    EXPECT_FALSE(isAudioPathButForLineFeeds("x.mp3\n"));
+    const std::string alphabet = ".mp3\nx";
+    std::vector<std::string> strings = {""};
+    for (int length = 1; length <= 6; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& s : strings)
+            for (char c : alphabet) longer.push_back(s + c);
+        strings = std::move(longer);
+        for (const std::string& s : strings) {
+            ASSERT_EQ(isAudioPath(s) || isAudioPathButForLineFeeds(s), anyCharacter.selects(s))
+                << "path '" << s << "'";
+            ASSERT_FALSE(isAudioPath(s) && isAudioPathButForLineFeeds(s)) << "path '" << s << "'";
         }
     }
 }
