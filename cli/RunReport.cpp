@@ -1,7 +1,6 @@
 #include "RunReport.h"
 
 #include "FolderError.h"
-
 #include "PathText.h"
 
 namespace tunewright::cli {
