@@ -105,21 +105,25 @@ TEST(AudioPath, SelectsByTheTable) {
     }
 }
 
-// Every string of up to six characters from the characters that matter agrees with the
-// expressions.
-TEST(AudioPath, AgreesWithTheExpressionsOnEveryShortString) {
-    const RegexSelection regex;
-    const std::string alphabet = ".mp34a\nM";
-    std::vector<std::string> strings = {""};
+// Every string of one to six characters drawn from `alphabet`, shortest first.
+std::vector<std::string> everyShortString(const std::string& alphabet) {
+    std::vector<std::string> all, strings = {""};
     for (int length = 1; length <= 6; ++length) {
         std::vector<std::string> longer;
         for (const std::string& s : strings)
             for (char c : alphabet) longer.push_back(s + c);
         strings = std::move(longer);
-        for (const std::string& s : strings) {
-            ASSERT_EQ(isAudioPath(s), regex.selects(s)) << "path '" << s << "'";
-        }
+        all.insert(all.end(), strings.begin(), strings.end());
     }
+    return all;
+}
+
+// Every string of up to six characters from the characters that matter agrees with the
+// expressions.
+TEST(AudioPath, AgreesWithTheExpressionsOnEveryShortString) {
+    const RegexSelection regex;
+    for (const std::string& s : everyShortString(".mp34a\nM"))
+        ASSERT_EQ(isAudioPath(s), regex.selects(s)) << "path '" << s << "'";
 }
 
 // A name selected but for a line feed is the expressions' match once '.' takes a line feed too,
@@ -129,18 +133,10 @@ TEST(AudioPath, TellsANameSelectedButForALineFeed) {
     EXPECT_TRUE(isAudioPathButForLineFeeds("x\n.mp3"));
     EXPECT_TRUE(isAudioPathButForLineFeeds("\n.mp4a"));
     EXPECT_FALSE(isAudioPathButForLineFeeds("x.mp3\n"));
-    const std::string alphabet = ".mp3\nx";
-    std::vector<std::string> strings = {""};
-    for (int length = 1; length <= 6; ++length) {
-        std::vector<std::string> longer;
-        for (const std::string& s : strings)
-            for (char c : alphabet) longer.push_back(s + c);
-        strings = std::move(longer);
-        for (const std::string& s : strings) {
-            ASSERT_EQ(isAudioPath(s) || isAudioPathButForLineFeeds(s), anyCharacter.selects(s))
-                << "path '" << s << "'";
-            ASSERT_FALSE(isAudioPath(s) && isAudioPathButForLineFeeds(s)) << "path '" << s << "'";
-        }
+    for (const std::string& s : everyShortString(".mp3\nx")) {
+        ASSERT_EQ(isAudioPath(s) || isAudioPathButForLineFeeds(s), anyCharacter.selects(s))
+            << "path '" << s << "'";
+        ASSERT_FALSE(isAudioPath(s) && isAudioPathButForLineFeeds(s)) << "path '" << s << "'";
     }
 }
 
