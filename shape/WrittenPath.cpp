@@ -31,6 +31,16 @@ bool isLeadingRun(std::string_view from, std::string_view path) {
     return path.size() == from.size() || path[from.size()] == '/';
 }
 
+// The absolute path of `parts`, each after a '/'; "/" for none.
+std::string absoluteOf(const std::vector<std::string_view>& parts) {
+    std::string absolute;
+    for (std::string_view part : parts) {
+        absolute += '/';
+        absolute += part;
+    }
+    return absolute.empty() ? "/" : absolute;
+}
+
 }  // namespace
 
 std::string absoluteLexical(std::string_view path, std::string_view workingDirectory) {
@@ -49,12 +59,7 @@ std::string absoluteLexical(std::string_view path, std::string_view workingDirec
         }
         kept.push_back(part);
     }
-    std::string absolute;
-    for (std::string_view part : kept) {
-        absolute += '/';
-        absolute += part;
-    }
-    return absolute.empty() ? "/" : absolute;
+    return absoluteOf(kept);
 }
 
 std::string relativePath(std::string_view absolutePath, std::string_view absoluteBase) {
@@ -158,12 +163,7 @@ std::string sameFileForm(std::string_view path, std::string_view workingDirector
         }
         kept.push_back(part);
     }
-    std::string form;
-    for (std::string_view part : kept) {
-        form += '/';
-        form += part;
-    }
-    return form.empty() ? "/" : form;
+    return absoluteOf(kept);
 }
 
 }  // namespace tunewright
