@@ -32,6 +32,8 @@ std::vector<std::string> runWarnings(const RunSummary& summary) {
     if (summary.pathsNotUtf8 > 0)
         warnings.push_back(countOf(summary.pathsNotUtf8, "path is", "paths are") +
                            " not valid UTF-8");
+    if (summary.pathsWrittenWhole > 0)
+        warnings.push_back(wholePathsNote(summary.pathsWrittenWhole));
     if (summary.filesUndecided > 0)
         warnings.push_back("left out " + countOf(summary.filesUndecided, "file", "files") + ": " +
                            summary.undecidedPattern + " was too complex to match");

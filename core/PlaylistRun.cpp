@@ -119,7 +119,8 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
             writer_->writeLine(path);  // as its bytes, so that it still names the file
         }
         ++summary_.linesWritten;
-        if (!base::isValidUtf8(path)) ++summary_.pathsNotUtf8;
+        // A shaped playlist's lines are counted as it writes them: its limits may leave some out.
+        if (!shaped_ && !base::isValidUtf8(path)) ++summary_.pathsNotUtf8;
     }
 
     // The filter's answer, from the tag the track reader read when there is one. A file not
@@ -229,7 +230,12 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (ahead) ahead->finish();
         if (!anyListed) throw noRootReadable(collector.summary());
         RunSummary summary = collector.summary();
-        if (shaped) summary.linesWritten = shaped->finish(writer ? &*writer : nullptr);
+        if (shaped) {
+            const ShapedPlaylist::Written written = shaped->finish(writer ? &*writer : nullptr);
+            summary.linesWritten = written.files;
+            summary.pathsNotUtf8 = written.notUtf8;
+            summary.pathsWrittenWhole = written.whole;
+        }
         if (writer) writer->commit();
         if (shaped) summary.mappingsUnmatched = shaped->unmatchedMappings();
         if (otherAudio) summary.otherAudioNames = otherAudio->passedOver();
@@ -260,10 +266,16 @@ std::string completionMessage(const RunSummary& summary, const PlaylistTarget& o
     if (summary.pathsNotUtf8 > 0)
         message +=
             "; " + countOf(summary.pathsNotUtf8, "path is", "paths are") + " not valid UTF-8";
+    if (summary.pathsWrittenWhole > 0) message += "; " + wholePathsNote(summary.pathsWrittenWhole);
     if (summary.filesUndecided > 0)
         message += "; left out " + countOf(summary.filesUndecided, "file", "files") + ": " +
                    summary.undecidedPattern + " was too complex to match";
     return base::displayText(message);
+}
+
+std::string wholePathsNote(std::uint64_t paths) {
+    return countOf(paths, "path", "paths") + " could not be made relative and " +
+           (paths == 1 ? "was" : "were") + " written whole";
 }
 
 }  // namespace tunewright

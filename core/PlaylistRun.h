@@ -65,6 +65,9 @@ struct RunSummary {
     std::uint64_t linesWritten = 0;   // files in the playlist (a dry run's: that it would hold)
     std::uint64_t pathsWithLineBreaks = 0;  // selected paths left out: they cannot be one line
     std::uint64_t pathsNotUtf8 = 0;         // lines written whose bytes are not valid UTF-8
+    // With relative paths: lines written as absolute paths, as no relative path from the
+    // playlist's folder named their file.
+    std::uint64_t pathsWrittenWhole = 0;
     // Folders that could not be listed, roots and subfolders alike (an empty root is not
     // one), and the first of them with the system's reason (an errno value).
     std::uint64_t foldersUnreadable = 0;
@@ -107,8 +110,13 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 //   "; could not open 2 files"
 //   "; left out 2 paths holding a line break"
 //   "; 3 paths are not valid UTF-8" (they are written as their bytes all the same)
+//   "; 3 paths could not be made relative and were written whole"
 //   "; left out 1 file: Artist pattern '(a+)+x' was too complex to match"
 // Every byte of a path or pattern that is not UTF-8 is shown as "\xNN" (base::displayText).
 std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output);
+
+// The note on RunSummary::pathsWrittenWhole, for the window and the command line alike:
+// "3 paths could not be made relative and were written whole" ("1 path ... was ...").
+std::string wholePathsNote(std::uint64_t paths);
 
 }  // namespace tunewright

@@ -26,7 +26,7 @@ enum class PlaylistOrder {
 
 struct PlaylistShape {
     // Each path relative to the playlist's folder (to the working directory for standard
-    // output), computed from absolute forms without resolving links.
+    // output), checked to name its file from there (see RelativeLines), else written whole.
     bool relative = false;
     // Applied to the paths as walked, else to their absolute forms; the longest `from` that
     // matches wins (see PathMap).

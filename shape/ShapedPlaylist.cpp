@@ -14,6 +14,7 @@
 #include "TagFields.h"
 #include "TagText.h"
 #include "TrackReader.h"
+#include "Utf8.h"
 #include "WrittenPath.h"
 
 namespace tunewright {
@@ -68,9 +69,8 @@ ShapedPlaylist::ShapedPlaylist(const PlaylistShape& shape, const PlaylistTarget&
       mappingUses_(shape.mappings.size(), 0),
       entries_(readsTracks_) {
     if (!shape_.relative) return;
-    base_ = output.isStandardOutput()
-                ? absoluteLexical(".", workingDirectory_)
-                : base::folderOf(absoluteLexical(output.path(), workingDirectory_));
+    const std::string folder = output.isStandardOutput() ? "." : base::folderOf(output.path());
+    relative_.emplace(folder, absoluteLexical(folder, workingDirectory_), workingDirectory_);
 }
 
 id3::FilterLabels ShapedPlaylist::trackLabels() const {
@@ -86,7 +86,11 @@ id3::FilterLabels ShapedPlaylist::trackLabels() const {
 }
 
 std::string ShapedPlaylist::writtenForm(std::string_view walkedPath) {
-    if (shape_.relative) return relativePath(absoluteLexical(walkedPath, workingDirectory_), base_);
+    if (relative_) {
+        RelativeLines::Line line = relative_->lineFor(walkedPath);
+        whole_.push_back(line.whole);
+        return std::move(line.text);
+    }
     if (shape_.mappings.empty()) return std::string(walkedPath);
     PathMap::Mapped mapped = map_.map(walkedPath);
     if (mapped.by) ++mappingUses_[*mapped.by];
@@ -140,9 +144,14 @@ std::vector<std::string> ShapedPlaylist::unmatchedMappings() const {
     return unmatched;
 }
 
-std::uint64_t ShapedPlaylist::finish(PlaylistWriter* writer) const {
+ShapedPlaylist::Written ShapedPlaylist::finish(PlaylistWriter* writer) const {
     const std::vector<std::uint32_t> order = entries_.arranged(shape_);
-    if (!writer) return order.size();
+    Written written{order.size()};
+    for (std::uint32_t i : order) {
+        if (!base::isValidUtf8(entries_.line(i))) ++written.notUtf8;
+        if (relative_ && whole_[i]) ++written.whole;
+    }
+    if (!writer) return written;
     if (shape_.extended) writer->writeLine("#EXTM3U");
     std::string extinf;
     for (std::uint32_t i : order) {
@@ -154,7 +163,7 @@ std::uint64_t ShapedPlaylist::finish(PlaylistWriter* writer) const {
         }
         writer->writeLine(entries_.line(i));
     }
-    return order.size();
+    return written;
 }
 
 std::string extinfText(std::string_view walkedPath, const std::string& artist,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,6 +14,7 @@
 #include "PlaylistEntries.h"
 #include "PlaylistShape.h"
 #include "PlaylistTarget.h"
+#include "RelativeLines.h"
 #include "WrittenPath.h"
 
 namespace tunewright {
@@ -43,9 +45,15 @@ class ShapedPlaylist {
     // The mappings that matched no line so far, as given: "FROM=TO".
     std::vector<std::string> unmatchedMappings() const;
 
-    // Writes the playlist through `writer` (nothing when it is null: a dry run). Returns how many
-    // files it holds. Throws PlaylistWriteError.
-    std::uint64_t finish(PlaylistWriter* writer) const;
+    // What finish() wrote (a dry run: would have written).
+    struct Written {
+        std::uint64_t files = 0;
+        std::uint64_t notUtf8 = 0;  // of them, lines whose bytes are not valid UTF-8
+        std::uint64_t whole = 0;    // of them, paths that could not be made relative
+    };
+    // Writes the playlist through `writer` (nothing when it is null: a dry run). Throws
+    // PlaylistWriteError.
+    Written finish(PlaylistWriter* writer) const;
 
   private:
     // The strings a file's EntryFacts view, until it is added.
@@ -59,7 +67,8 @@ class ShapedPlaylist {
 
     PlaylistShape shape_;
     bool readsTracks_;
-    std::string base_;  // the folder relative paths start from; its absolute lexical form
+    std::optional<RelativeLines> relative_;  // with shape_.relative
+    std::vector<bool> whole_;       // with shape_.relative: each entry's path could not be made so
     std::string workingDirectory_;  // empty when it cannot be told and nothing needs it
     PathMap map_;
     std::vector<std::uint64_t> mappingUses_;  // the lines each of shape_.mappings made

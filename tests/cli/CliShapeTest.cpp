@@ -83,6 +83,7 @@ std::string frame(std::string_view id, const std::string& value) {
 //   hits/{A,B,C}/...            three albums "Greatest Hits" (see kHitsOrder), tags only
 //   odd/caf\xe9.mp3             a name that is not UTF-8
 //   feed/a\n.mp3, feed/b.mp3    a name with a line feed before ".mp3", and one without
+//   cd2                         a link to music/Alpha/CD2: ".." after it is music/Alpha
 class CliShape : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -136,6 +137,7 @@ class CliShape : public ::testing::Test {
         t.file("fixture/odd/caf\xe9.mp3");
         t.file("fixture/feed/a\n.mp3");
         t.file("fixture/feed/b.mp3");
+        t.link("fixture/cd2", "music/Alpha/CD2");
     }
     static void TearDownTestSuite() { tree_.reset(); }
 
@@ -228,6 +230,19 @@ TEST_F(CliShape, EachCommandLineWritesItsPlaylist) {
         {{"--relative", "--sort", "path", "-o", "-", "music/Beta"},
          "",
          lines({"music/Beta/Bluebird.mp3", "music/Beta/Jet.mp3"})},
+        // Each line names its file from the playlist's folder as the kernel finds them: through
+        // a linked playlist folder, a ".." after a link in the playlist's path, and one in a
+        // walked folder.
+        {{"--relative", "--sort", "path", "-o", "cd2/p.m3u", "music/Beta"},
+         "cd2/p.m3u",
+         lines({"../../Beta/Bluebird.mp3", "../../Beta/Jet.mp3"})},
+        {{"--relative", "--sort", "path", "-o", "cd2/../p.m3u", "music/Beta"},
+         "music/Alpha/p.m3u",
+         lines({"../Beta/Bluebird.mp3", "../Beta/Jet.mp3"})},
+        {{"--relative", "--sort", "path", "-o", "lists/p.m3u", "cd2/.."},
+         "lists/p.m3u",
+         lines({"../music/Alpha/Bridge.mp3", "../music/Alpha/CD2/Encore.mp3",
+                "../music/Alpha/Finale.mp3", "../music/Alpha/Intro.mp3"})},
         // The longest FROM of whole components wins.
         {{"--map", "music=/sdcard/Music", "--map", "music/Alpha=/sdcard/A", "--sort", "path"},
          "",
@@ -290,6 +305,8 @@ TEST_F(CliShape, EachCommandLineWritesItsPlaylist) {
          "",
          lines({kAlbumOrder[0], kAlbumOrder[1], kAlbumOrder[2]})},
         {{"--max-files", "0", "--extended"}, "", "#EXTM3U\n"},
+        // A name that is not UTF-8 is noted only when its line is written.
+        {{"--max-files", "0", "-o", "-", "odd"}, "", ""},
         // The longest start that fits: the third file is not skipped for a smaller one.
         {{"--max-size", std::to_string(firstTwo), "--sort", "path"},
          "",
