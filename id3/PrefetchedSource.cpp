@@ -85,6 +85,14 @@ bool PrefetchedSource::readLast128(std::array<char, 128>& out) {
     return true;
 }
 
+std::size_t PrefetchedSource::readAt(std::uint64_t offset, std::size_t count, std::string& out) {
+    if (offset <= prefix_.size() && count <= prefix_.size() - offset) {
+        out.append(prefix_.substr(static_cast<std::size_t>(offset), count));
+        return count;
+    }
+    return rest().readAt(offset, count, out);
+}
+
 std::optional<std::uint64_t> PrefetchedSource::fileBytes() {
     return rest().fileBytes();
 }
