@@ -34,7 +34,7 @@ class FileSource : public ByteSource {
     void readPastHints(std::size_t count) override { pastHints_ = count; }
     std::uint64_t position() const override { return pos_; }
     bool readLast128(std::array<char, 128>& out) override;
-    std::size_t readAt(std::uint64_t offset, std::size_t count, std::string& out) override;
+    std::size_t readAt(std::uint64_t offset, std::size_t count, char* to) override;
     std::size_t heldAhead() const override { return held(); }
     std::optional<std::uint64_t> fileBytes() override;
 

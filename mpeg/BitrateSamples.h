@@ -15,13 +15,14 @@
 
 namespace mpeg {
 
-// A constant bitrate is told from the head and two short stretches, at a quarter and three
-// quarters of the audio; a bitrate that varies is measured over sixteen longer ones. Each holds
-// two frames at the highest bitrate (1441 bytes at 320 kbit/s and 32 kHz); the longer ones span
-// about half a second of audio or more, so that one loud or quiet note weighs little. Fewer or
-// shorter stretches missed the length of LAME's -V 2 by up to 4% on sound that varies note by
-// note (docs/performance.md).
-inline constexpr std::size_t kProbeCount = 2;
+// A constant bitrate is told from the head and one short stretch in the middle of the audio (a
+// read costs about as much as the rest of a file's work, so a file of constant bitrate gets one);
+// a bitrate that varies is measured over sixteen longer stretches. Each holds two frames at the
+// highest bitrate (1441 bytes at 320 kbit/s and 32 kHz); the longer ones span about half a
+// second of audio or more, so that one loud or quiet note weighs little. Fewer or shorter
+// stretches missed the length of LAME's -V 2 by up to 4% on sound that varies note by note
+// (docs/performance.md).
+inline constexpr std::size_t kProbeCount = 1;
 inline constexpr std::size_t kProbeBytes = 4096;
 inline constexpr std::size_t kSampleCount = 16;
 inline constexpr std::size_t kSampleBytes = 16 * 1024;

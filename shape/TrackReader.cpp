@@ -130,19 +130,14 @@ std::optional<mpeg::SampledFrames> TrackReader::sampleVaryingBitrate(
 
 std::span<const std::span<const std::byte>> AudioStretches::read(
     std::span<const std::uint64_t> offsets, std::size_t bytes) {
-    buffers_.bytes.clear();
-    buffers_.ends.clear();
-    for (const std::uint64_t offset : offsets) {
-        source_.readAt(frameStart_ + offset, bytes, buffers_.bytes);
-        buffers_.ends.push_back(buffers_.bytes.size());
-    }
-    const std::span<const std::byte> all =
-        std::as_bytes(std::span(buffers_.bytes.data(), buffers_.bytes.size()));
+    // Grown, never shrunk: the room is filled by the reads, not cleared for each file.
+    if (buffers_.bytes.size() < offsets.size() * bytes)
+        buffers_.bytes.resize(offsets.size() * bytes);
     buffers_.stretches.clear();
-    std::size_t begin = 0;
-    for (const std::size_t end : buffers_.ends) {
-        buffers_.stretches.push_back(all.subspan(begin, end - begin));
-        begin = end;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        char* const to = buffers_.bytes.data() + i * bytes;
+        const std::size_t got = source_.readAt(frameStart_ + offsets[i], bytes, to);
+        buffers_.stretches.push_back(std::as_bytes(std::span(to, got)));
     }
     return buffers_.stretches;
 }

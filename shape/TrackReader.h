@@ -25,11 +25,10 @@ namespace tunewright {
 // A length rounded to whole seconds as #EXTINF has it; -1 when it is not known.
 std::int32_t wholeSeconds(const std::optional<double>& seconds);
 
-// The bytes of the stretches sampled from one file, one after another, where each ends, and each
-// as bytes: kept from file to file so that sampling allocates once.
+// The stretches sampled from one file, one after another, and each as bytes: kept from file to
+// file so that sampling allocates once.
 struct SampleBuffers {
-    std::string bytes;
-    std::vector<std::size_t> ends;
+    std::vector<char> bytes;
     std::vector<std::span<const std::byte>> stretches;
 };
 

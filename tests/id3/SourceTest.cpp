@@ -199,9 +199,11 @@ TEST(Source, ReadAtReadsFromTheFilesStartAndLeavesThePosition) {
             std::string read;
             EXPECT_EQ(source->read(3, read), 3u);
             for (const auto& [offset, count, stretch] : cases) {
-                std::string out = "<";
-                EXPECT_EQ(source->readAt(offset, count, out), stretch.size()) << offset;
-                EXPECT_EQ(out, "<" + stretch) << offset;
+                std::string out(count + 1, '<');
+                const std::size_t got = source->readAt(offset, count, out.data());
+                EXPECT_EQ(got, stretch.size()) << offset;
+                // Nothing is written past what was read.
+                EXPECT_EQ(out, stretch + std::string(count + 1 - got, '<')) << offset;
             }
             EXPECT_EQ(source->position(), 3u);
             EXPECT_EQ(source->read(3, read), 3u);
