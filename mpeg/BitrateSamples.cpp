@@ -57,12 +57,12 @@ std::vector<std::uint64_t> spreadOffsets(std::uint64_t audioBytes, std::size_t c
                                          std::size_t stretchBytes) {
     std::vector<std::uint64_t> offsets;
     if (count == 0 || stretchBytes == 0) return offsets;
-    const std::uint64_t parts = std::min<std::uint64_t>(count, audioBytes / stretchBytes);
-    if (parts == 0) return offsets;
-    const std::uint64_t part = audioBytes / parts;
-    offsets.reserve(parts);
-    for (std::uint64_t i = 0; i < parts; ++i)
-        offsets.push_back(i * part + (part - stretchBytes) / 2);
+    const std::uint64_t spans = std::min<std::uint64_t>(count, audioBytes / stretchBytes);
+    if (spans == 0) return offsets;
+    const std::uint64_t spanBytes = audioBytes / spans;
+    offsets.reserve(spans);
+    for (std::uint64_t i = 0; i < spans; ++i)
+        offsets.push_back(i * spanBytes + (spanBytes - stretchBytes) / 2);
     return offsets;
 }
 

@@ -28,7 +28,7 @@ inline constexpr std::size_t kSampleCount = 16;
 inline constexpr std::size_t kSampleBytes = 16 * 1024;
 
 // Where each of `count` stretches of `stretchBytes` begins, counted from the audio's first frame,
-// for `audioBytes` of audio from there: one in the middle of each of `count` equal parts. Audio
+// for `audioBytes` of audio from there: one in the middle of each of `count` equal spans. Audio
 // too short for that many is read in fewer stretches side by side; none when it holds less than
 // one stretch.
 std::vector<std::uint64_t> spreadOffsets(std::uint64_t audioBytes, std::size_t count,

@@ -51,7 +51,7 @@ std::string constantFrames(std::size_t count) {
     return frames;
 }
 
-TEST(SpreadOffsets, AreTheMiddlesOfEqualParts) {
+TEST(SpreadOffsets, AreTheMiddlesOfEqualSpans) {
     struct Case {
         std::uint64_t audioBytes;
         std::size_t count, stretchBytes;
@@ -60,7 +60,7 @@ TEST(SpreadOffsets, AreTheMiddlesOfEqualParts) {
     for (const Case& c : {
              Case{16000, 2, 4000, {2000, 10000}},
              Case{40000, 4, 4000, {3000, 13000, 23000, 33000}},
-             // Room for two stretches only: two parts of 5000 bytes.
+             // Room for two stretches only: two spans of 5000 bytes.
              Case{10000, 8, 4096, {452, 5452}},
              Case{4096, 2, 4096, {0}},
              Case{4095, 2, 4096, {}},
