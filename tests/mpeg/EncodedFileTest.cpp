@@ -9,7 +9,8 @@
 // told by its bitrate; LAME spreads its padding bytes so that the frames average the bitrate
 // exactly, and the audio's bytes over the bitrate must come within two bytes' time of the same
 // encode's frame count (well within one frame's time, and less than an ID3v1 tag's 128 bytes).
-// A variable bitrate without Xing is told from frames sampled through the audio: within 2%.
+// A variable bitrate without Xing is told from frames sampled through the audio: within 2% of the
+// length of its frames, counted by walking them all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,8 +22,10 @@
 #include <vector>
 
 #include "AudioLength.h"
+#include "BigEndian.h"
 #include "BitrateSamples.h"
 #include "Encoder.h"
+#include "FrameSearch.h"
 #include "ProgramRun.h"
 #include "TagBytes.h"
 #include "TempDir.h"
@@ -154,28 +157,55 @@ class EncodedFile : public testing::TestWithParam<EncodeCase> {
     TempDir dir_;
 };
 
+// The length of the audio's frames, walked one after another from the first to the audio's end.
+double walkedSeconds(const Audio& audio) {
+    const std::span<const std::byte> bytes = std::as_bytes(std::span(audio.bytes));
+    const auto first = mpeg::findFirstFrame(std::as_bytes(std::span(audio.head)));
+    if (!first) {
+        ADD_FAILURE() << "no frame in the encoder's audio";
+        return 0;
+    }
+    std::uint64_t frames = 0;
+    std::size_t at = first->offset;
+    for (auto bits = mpeg::bigEndian32(bytes, at); bits; bits = mpeg::bigEndian32(bytes, at)) {
+        const auto header = mpeg::parseFrameHeader(*bits);
+        if (!header) break;
+        ++frames;
+        at += mpeg::frameBytes(*header);
+    }
+    EXPECT_EQ(at, bytes.size()) << "the frames end before the audio does";
+    return static_cast<double>(frames) * mpeg::samplesPerFrame(first->header) /
+           first->header.sampleRate;
+}
+
 TEST_P(EncodedFile, LengthIsTheEncodedSamples) {
     const EncodeCase& c = GetParam();
+    std::vector<std::string> options = c.options;
+    if (c.withoutInfoFrame) options.push_back("-t");
+    if (c.withoutInfoFrame && c.kbps == 0) {
+        // A variable bitrate without Xing: its sampled length against its frames, walked.
+        const Audio checked = audioOf(encode(options, "checked.mp3"));
+        const double walked = walkedSeconds(checked);
+        EXPECT_NEAR(walked, c.seconds, 0.2);  // the wave, with the encoder's delay and padding
+        const std::optional<double> seconds = lengthOf(checked);
+        ASSERT_TRUE(seconds);
+        constexpr double kSampledShare = 0.02;
+        EXPECT_NEAR(*seconds, walked, walked * kSampledShare);
+        return;
+    }
+
     const Audio withInfo = audioOf(encode(c.options, "with-info.mp3"));
     const double encodedSeconds =
         static_cast<double>(c.seconds * c.sampleRate + lameDelayAndPadding(withInfo.head)) /
         c.sampleRate;
-
-    std::vector<std::string> options = c.options;
-    if (c.withoutInfoFrame) options.push_back("-t");
     const Audio checked = c.withoutInfoFrame ? audioOf(encode(options, "checked.mp3")) : withInfo;
     const std::optional<double> seconds = lengthOf(checked);
 
     ASSERT_TRUE(seconds);
-    constexpr double kTwoBytes = 2 * 8, kSampledShare = 0.02;
-    const bool sampled = c.withoutInfoFrame && c.kbps == 0;
-    const double tolerance = sampled              ? encodedSeconds * kSampledShare
-                             : c.withoutInfoFrame ? kTwoBytes / (c.kbps * 1000)
-                                                  : 1e-9;
+    constexpr double kTwoBytes = 2 * 8;
+    const double tolerance = c.withoutInfoFrame ? kTwoBytes / (c.kbps * 1000) : 1e-9;
     EXPECT_NEAR(*seconds, encodedSeconds, tolerance);
-    if (!sampled) {
-        EXPECT_EQ(mpeg::wholeSeconds(seconds), c.seconds);
-    }
+    EXPECT_EQ(mpeg::wholeSeconds(seconds), c.seconds);
 }
 
 std::vector<std::string> tagged(std::vector<std::string> options, const char* padding = "1000") {
