@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "AudioLength.h"
 #include "BitrateSamples.h"
 #include "FileSource.h"
 #include "Reader.h"
@@ -87,6 +86,7 @@ class TrackReader {
                                                             std::span<const std::byte> head,
                                                             const mpeg::FoundFrame& first,
                                                             std::uint64_t withAnyV1);
+
     id3::FilterLabels labels_;
     bool audioLength_;
     bool fileSize_;
