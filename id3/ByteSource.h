@@ -48,6 +48,13 @@ class ByteSource {
     virtual std::uint64_t position() const = 0;
     // The last 128 bytes of the data, when it holds at least 128. Leaves position() as it is.
     virtual bool readLast128(std::array<char, 128>& out) = 0;
+    // Copies up to `count` bytes of the file from `offset`, counted from the file's start (as
+    // fileBytes() counts), into `to`, which has room for them; returns how many: fewer at the
+    // file's end, 0 where the source cannot read at an offset or the read fails. Leaves
+    // position() as it is. For the stretches of the audio sampled for its length.
+    virtual std::size_t readAt(std::uint64_t /*offset*/, std::size_t /*count*/, char* /*to*/) {
+        return 0;
+    }
     // How many of the next bytes the source holds already, so that reading them costs no read
     // of the file.
     virtual std::size_t heldAhead() const { return 0; }

@@ -241,4 +241,16 @@ bool FileSource::readLast128(std::array<char, 128>& out) {
     return got == static_cast<ssize_t>(out.size());
 }
 
+std::size_t FileSource::readAt(std::uint64_t offset, std::size_t count, char* to) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n =
+            ::pread(fd_.get(), to + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
 }  // namespace id3

@@ -1,7 +1,8 @@
 // A ByteSource over a file opened by path. Reads the 10-byte header, then the tag through a
 // window of bounded size, and never the audio after it; ID3v1 is one positioned read of the last
-// 128 bytes. A long stretch of a regular file that the window does not hold and that is passed
-// over (a picture) is not read: the file's offset moves past it.
+// 128 bytes, and so is each stretch of the audio sampled for its length (readAt). A long stretch
+// of a regular file that the window does not hold and that is passed over (a picture) is not
+// read: the file's offset moves past it.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ class FileSource : public ByteSource {
     void readPastHints(std::size_t count) override { pastHints_ = count; }
     std::uint64_t position() const override { return pos_; }
     bool readLast128(std::array<char, 128>& out) override;
+    std::size_t readAt(std::uint64_t offset, std::size_t count, char* to) override;
     std::size_t heldAhead() const override { return held(); }
     std::optional<std::uint64_t> fileBytes() override;
 

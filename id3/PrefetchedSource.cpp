@@ -85,6 +85,12 @@ bool PrefetchedSource::readLast128(std::array<char, 128>& out) {
     return true;
 }
 
+std::size_t PrefetchedSource::readAt(std::uint64_t offset, std::size_t count, char* to) {
+    if (offset <= prefix_.size() && count <= prefix_.size() - offset)
+        return prefix_.copy(to, count, static_cast<std::size_t>(offset));
+    return rest().readAt(offset, count, to);
+}
+
 std::optional<std::uint64_t> PrefetchedSource::fileBytes() {
     return rest().fileBytes();
 }

@@ -35,6 +35,8 @@ class PrefetchedSource : public ByteSource {
     void readPastHints(std::size_t count) override { pastHints_ = count; }
     std::uint64_t position() const override;
     bool readLast128(std::array<char, 128>& out) override;
+    // From the fetched bytes when they hold the whole stretch, else from the file.
+    std::size_t readAt(std::uint64_t offset, std::size_t count, char* to) override;
     std::size_t heldAhead() const override;
     std::optional<std::uint64_t> fileBytes() override;
 

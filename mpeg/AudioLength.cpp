@@ -24,17 +24,26 @@ std::optional<double> constantBitrateSeconds(std::uint64_t audioBytes, const Fou
     return static_cast<double>(audioBytes - first.offset) * kBitsPerByte / first.header.bitrate;
 }
 
+// The first frame's bytes within the head.
+std::span<const std::byte> frameIn(std::span<const std::byte> head, const FoundFrame& found) {
+    const std::span<const std::byte> rest = head.subspan(found.offset);
+    return rest.first(std::min<std::size_t>(rest.size(), frameBytes(found.header)));
+}
+
 }  // namespace
 
 std::optional<double> lengthSeconds(std::span<const std::byte> head, std::uint64_t audioBytes) {
     const auto first = findFirstFrame(head);
     if (!first) return std::nullopt;
-    const std::span<const std::byte> frame =
-        head.subspan(first->offset)
-            .first(std::min<std::size_t>(head.size() - first->offset, frameBytes(first->header)));
-    if (const auto frames = vbrFrameCount(frame, first->header))
+    if (const auto frames = vbrFrameCount(frameIn(head, *first), first->header))
         return framesSeconds(*frames, first->header);
     return constantBitrateSeconds(audioBytes, *first);
+}
+
+std::optional<FoundFrame> frameWithoutCount(std::span<const std::byte> head) {
+    const auto first = findFirstFrame(head);
+    if (!first || vbrFrameCount(frameIn(head, *first), first->header)) return std::nullopt;
+    return first;
 }
 
 std::uint64_t audioByteCount(std::uint64_t fileBytes, std::uint64_t leadingTagBytes,

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "AudioLength.h"
+#include "BitrateSamples.h"
 #include "ByteSource.h"
 #include "Errors.h"
 #include "Labels.h"
@@ -95,14 +96,50 @@ std::optional<double> TrackReader::lengthFromHead(id3::ByteSource& source) {
     if (*fileBytes_ <= tagEnd_) return std::nullopt;
     const std::span<const std::byte> head = std::as_bytes(std::span(head_.data(), head_.size()));
     const std::uint64_t withAnyV1 = *fileBytes_ - tagEnd_;
-    const std::optional<double> seconds = mpeg::lengthSeconds(head, withAnyV1);
+    // Without a frame count the first frame's bitrate tells the length only when it holds
+    // throughout: frames sampled through the audio tell whether it does.
+    const std::optional<mpeg::FoundFrame> first = mpeg::frameWithoutCount(head);
+    const std::optional<mpeg::SampledFrames> sampled =
+        first ? sampleVaryingBitrate(source, head, *first, withAnyV1) : std::nullopt;
+    const auto lengthOf = [&](std::uint64_t audioBytes) {
+        if (sampled && audioBytes > first->offset)
+            if (const auto seconds = mpeg::variableBitrateSeconds(*sampled, first->header,
+                                                                  audioBytes - first->offset))
+                return seconds;
+        return mpeg::lengthSeconds(head, audioBytes);
+    };
+    const std::optional<double> seconds = lengthOf(withAnyV1);
     if (withAnyV1 <= kV1Bytes) return seconds;
-    const std::optional<double> withoutV1 = mpeg::lengthSeconds(head, withAnyV1 - kV1Bytes);
+    const std::optional<double> withoutV1 = lengthOf(withAnyV1 - kV1Bytes);
     // Whether the last 128 bytes are an ID3v1 tag matters only when it changes the whole seconds
-    // written: not for a frame count (Xing, Info, VBRI), and for a length from the bitrate only
-    // near a half second. Most files need no read at their end.
+    // written: not for a frame count (Xing, Info, VBRI), and for a length from the bitrate or
+    // the sampled frames only near a half second. Most files need no read at their end.
     if (tunewright::wholeSeconds(seconds) == tunewright::wholeSeconds(withoutV1)) return seconds;
     return endsWithV1Tag(tag(), source) ? withoutV1 : seconds;
+}
+
+std::optional<mpeg::SampledFrames> TrackReader::sampleVaryingBitrate(
+    id3::ByteSource& source, std::span<const std::byte> head, const mpeg::FoundFrame& first,
+    std::uint64_t withAnyV1) {
+    // The stretches keep clear of the last 128 bytes, which may be an ID3v1 tag.
+    const std::uint64_t audioEnd = withAnyV1 > kV1Bytes ? withAnyV1 - kV1Bytes : 0;
+    const std::uint64_t audioBytes = audioEnd > first.offset ? audioEnd - first.offset : 0;
+    AudioStretches stretches(source, tagEnd_ + first.offset, samples_);
+    return mpeg::sampleVaryingBitrate(head, first, audioBytes, stretches);
+}
+
+std::span<const std::span<const std::byte>> AudioStretches::read(
+    std::span<const std::uint64_t> offsets, std::size_t bytes) {
+    // Grown, never shrunk: the room is filled by the reads, not cleared for each file.
+    if (buffers_.bytes.size() < offsets.size() * bytes)
+        buffers_.bytes.resize(offsets.size() * bytes);
+    buffers_.stretches.clear();
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        char* const to = buffers_.bytes.data() + i * bytes;
+        const std::size_t got = source_.readAt(frameStart_ + offsets[i], bytes, to);
+        buffers_.stretches.push_back(std::as_bytes(std::span(to, got)));
+    }
+    return buffers_.stretches;
 }
 
 }  // namespace tunewright

@@ -1,12 +1,17 @@
 // What a shaped playlist needs of one selected file, read in one pass over its start: the tag's
 // values (the filter's five fields, the track and the disc), the file's size, and the first bytes
-// of its audio, for the audio's length.
+// of its audio, for the audio's length, with a few stretches sampled through the audio where
+// those bytes hold no frame count.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "BitrateSamples.h"
 #include "FileSource.h"
 #include "Reader.h"
 
@@ -18,6 +23,28 @@ namespace tunewright {
 
 // A length rounded to whole seconds as #EXTINF has it; -1 when it is not known.
 std::int32_t wholeSeconds(const std::optional<double>& seconds);
+
+// The stretches sampled from one file, one after another, and each as bytes: kept from file to
+// file so that sampling allocates once.
+struct SampleBuffers {
+    std::vector<char> bytes;
+    std::vector<std::span<const std::byte>> stretches;
+};
+
+// The stretches of a file's audio, read through its byte source at offsets from the audio's first
+// frame, which begins at `frameStart` in the file.
+class AudioStretches : public mpeg::StretchSource {
+  public:
+    AudioStretches(id3::ByteSource& source, std::uint64_t frameStart, SampleBuffers& buffers)
+        : source_(source), frameStart_(frameStart), buffers_(buffers) {}
+    std::span<const std::span<const std::byte>> read(std::span<const std::uint64_t> offsets,
+                                                     std::size_t bytes) override;
+
+  private:
+    id3::ByteSource& source_;
+    std::uint64_t frameStart_;
+    SampleBuffers& buffers_;
+};
 
 class TrackReader {
   public:
@@ -52,6 +79,13 @@ class TrackReader {
     // The audio's length from the head, when the audio's size does not change it; else from
     // the size less a trailing ID3v1 tag, which costs another read.
     std::optional<double> lengthFromHead(id3::ByteSource& source);
+    // When the audio has no frame count (its `first` frame, in `head`): the frames sampled
+    // through its `withAnyV1` bytes (from the ID3v2 tag's end to the file's) when its bitrate
+    // varies (mpeg::sampleVaryingBitrate); else nothing.
+    std::optional<mpeg::SampledFrames> sampleVaryingBitrate(id3::ByteSource& source,
+                                                            std::span<const std::byte> head,
+                                                            const mpeg::FoundFrame& first,
+                                                            std::uint64_t withAnyV1);
 
     id3::FilterLabels labels_;
     bool audioLength_;
@@ -63,6 +97,7 @@ class TrackReader {
     std::optional<std::uint64_t> fileBytes_;
     std::optional<double> seconds_;
     std::string head_;
+    SampleBuffers samples_;
     std::uint64_t filesUnreadable_ = 0;
     std::uint64_t tagsUnreadable_ = 0;
 };

@@ -40,20 +40,25 @@ const struct {
 const std::vector<std::string> kHitsOrder = {"hits/A/1.mp3", "hits/A/2.mp3", "hits/C/1.mp3",
                                              "hits/B/1.mp3", "hits/B/2.mp3"};
 
-// The three kinds of MPEG audio lame writes.
+// The four kinds of MPEG audio lame writes.
 enum class Encoding {
     ConstantWithInfo,     // constant bitrate, an Info frame first
     ConstantWithoutInfo,  // constant bitrate, no Info frame (-t)
     VariableWithXing,     // variable bitrate, a Xing frame first
+    VariableWithoutXing,  // variable bitrate of sound that varies, no Xing frame (-t)
 };
 
 std::string encode(const TempDir& scratch, int seconds, Encoding encoding) {
     const std::string pcm = scratch.path("tone.raw"), mp3 = scratch.path("tone.mp3");
-    scratch.file("tone.raw", sineSamples(seconds, 44100, {440}));
+    scratch.file("tone.raw", encoding == Encoding::VariableWithoutXing
+                                 ? variedSamples(seconds, 44100, 1)
+                                 : sineSamples(seconds, 44100, {440}));
     Arguments command = {lameProgram(), "--quiet",         "-r", "-s", "44.1", "--bitwidth", "16",
                          "--signed",    "--little-endian", "-m", "m"};
     if (encoding == Encoding::VariableWithXing) {
         command.insert(command.end(), {"-V", "4"});
+    } else if (encoding == Encoding::VariableWithoutXing) {
+        command.insert(command.end(), {"-V", "2", "-t"});
     } else {
         command.insert(command.end(), {"-b", "128"});
         if (encoding == Encoding::ConstantWithoutInfo) command.push_back("-t");
@@ -80,6 +85,7 @@ std::string frame(std::string_view id, const std::string& value) {
 //   music/loose/other.MP3, music/loose/other.flac: other audio names
 //   broken/dead.mp3             a link to nothing: a selected file that cannot be opened
 //   long/long.mp3               an artist of 300 characters and a title of 1 MiB, 1 s, CBR
+//   varied/Varied.mp3           a title, 20 s of sound that varies, VBR without Xing
 //   hits/{A,B,C}/...            three albums "Greatest Hits" (see kHitsOrder), tags only
 //   odd/caf\xe9.mp3             a name that is not UTF-8
 //   feed/a\n.mp3, feed/b.mp3    a name with a line feed before ".mp3", and one without
@@ -129,6 +135,8 @@ class CliShape : public ::testing::Test {
         t.link("fixture/broken/dead.mp3", "nowhere.mp3");
         t.file("fixture/long/long.mp3", v3(frame("TPE1", kLongArtist) + frame("TIT2", kLongTitle)) +
                                             encode(t, 1, E::ConstantWithoutInfo));
+        t.file("fixture/varied/Varied.mp3",
+               v3(frame("TIT2", "Varied")) + encode(t, 20, E::VariableWithoutXing));
         for (const auto& [path, artist, albumArtist, track] : kHits) {
             const std::string byAlbum = albumArtist.empty() ? "" : frame("TPE2", albumArtist);
             t.file("fixture/" + path, v3(frame("TALB", "Greatest Hits") + frame("TPE1", artist) +
@@ -298,6 +306,11 @@ TEST_F(CliShape, EachCommandLineWritesItsPlaylist) {
          "",
          lines({"#EXTM3U", "#EXTINF:1," + std::string(255, 'a') + "\xe2\x80\xa6 - " + cutTitle,
                 "long/long.mp3"})},
+        // A variable bitrate without a Xing frame: its length from frames sampled through it,
+        // not from its first frame's bitrate.
+        {{"--extended", "-o", "-", "varied"},
+         "",
+         lines({"#EXTM3U", "#EXTINF:20,Varied", "varied/Varied.mp3"})},
         // Same-named albums of two artists do not interleave.
         {{"--sort", "album", "-o", "-", "hits"}, "", lines(kHitsOrder)},
 

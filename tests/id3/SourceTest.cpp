@@ -176,6 +176,42 @@ TEST(Source, PrefetchedSourceMovesAcrossTheEndOfThePrefix) {
     }
 }
 
+// A stretch read at an offset: from the file's start whatever was read before, the position
+// left as it was, fewer bytes past the end; from the prefix or the file, wherever it lies.
+TEST(Source, ReadAtReadsFromTheFilesStartAndLeavesThePosition) {
+    const std::string data = "0123456789abcdefghij";
+    const TempFile file(data);
+    const struct {
+        std::uint64_t offset;
+        std::size_t count;
+        std::string stretch;
+    } cases[] = {{0, 4, "0123"}, {6, 6, "6789ab"}, {16, 10, "ghij"}, {20, 4, ""}, {99, 4, ""}};
+    for (std::size_t split : {std::size_t{0}, std::size_t{8}, data.size()}) {
+        SCOPED_TRACE("split " + std::to_string(split));
+        base::FileDescriptor fd(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::lseek(fd.get(), static_cast<off_t>(split), SEEK_SET),
+                  static_cast<off_t>(split));
+        id3::PrefetchedSource prefetched(file.path().c_str(), std::move(fd),
+                                         std::string_view(data).substr(0, split), nullptr);
+        id3::FileSource whole(file.path().c_str());
+        for (id3::ByteSource* source :
+             {static_cast<id3::ByteSource*>(&prefetched), static_cast<id3::ByteSource*>(&whole)}) {
+            std::string read;
+            EXPECT_EQ(source->read(3, read), 3u);
+            for (const auto& [offset, count, stretch] : cases) {
+                std::string out(count + 1, '<');
+                const std::size_t got = source->readAt(offset, count, out.data());
+                EXPECT_EQ(got, stretch.size()) << offset;
+                // Nothing is written past what was read.
+                EXPECT_EQ(out, stretch + std::string(count + 1 - got, '<')) << offset;
+            }
+            EXPECT_EQ(source->position(), 3u);
+            EXPECT_EQ(source->read(3, read), 3u);
+            EXPECT_EQ(read, "012345");
+        }
+    }
+}
+
 TEST(Source, PrefetchedSourceClosesItsFile) {
     const TempFile good(tag(3, 0, frame3("TIT2", text(0, "x"))));
     const TempFile bad(header(3, 0, 0, 100) + "TIT2");

@@ -24,4 +24,11 @@ std::string sineSamples(int seconds, std::uint32_t sampleRate, const std::vector
 // The same samples as a PCM WAV file.
 std::string sineWave(int seconds, std::uint32_t sampleRate, const std::vector<double>& hertz);
 
+// `seconds` of sound that varies as music does, so that a variable-bitrate encoder's frames vary
+// in size: notes of 50 to 300 ms, each a rest, a tone, noise or a tone with noise, at a level of
+// its own, louder and quieter by turns every 8 seconds; the same in each of `channels` channels,
+// and the same on every call. As 16-bit little-endian PCM, and as a WAV file.
+std::string variedSamples(int seconds, std::uint32_t sampleRate, int channels);
+std::string variedWave(int seconds, std::uint32_t sampleRate, int channels);
+
 }  // namespace tunewright::test
