@@ -3,6 +3,7 @@
 // them, and presses "OK" by sending the button's event from inside the event loop, so the run
 // pays for its gauge and status line as it does in the program. Needs an X display.
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/filepicker.h>
 #include <wx/log.h>
 #include <wx/statusbr.h>
@@ -72,6 +73,8 @@ bench::BenchResult runInWindow(const bench::BenchOptions& options) {
     ok.SetEventObject(frame->FindWindow(ID_MAKE_M3U));
     const auto start = std::chrono::steady_clock::now();
     frame->ProcessWindowEvent(ok);
+    // The run goes on its own thread; its end comes through the event queue.
+    while (frame->IsRunning()) wxEventLoopBase::GetActive()->Dispatch();
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
 
     bench::BenchResult result;

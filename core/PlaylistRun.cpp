@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "AudioPath.h"
 #include "FilterStep.h"
@@ -40,13 +41,15 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         TrackReader* tracks;  // reads each selected file for the shaped playlist
     };
 
-    PlaylistCollector(const Steps& steps, RunProgress& progress, DirectoryHolder& walk)
+    PlaylistCollector(const Steps& steps, RunProgress& progress, DirectoryHolder& walk,
+                      std::stop_token stop)
         : writer_(steps.writer),
           progress_(progress),
           filter_(steps.filter),
           shaped_(steps.shaped),
           tracks_(steps.tracks),
-          walk_(walk) {}
+          walk_(walk),
+          stop_(std::move(stop)) {}
 
     void fileListed(const std::string& path, const SharedDirectory& /*directory*/) override {
         if (selects(path))
@@ -139,6 +142,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     }
 
     void count() {
+        if (stop_.stop_requested()) throw RunStoppedError();
         ++summary_.filesVisited;
         if (++count_ >= kCounterWrap) count_ = 0;
         progress_.fileVisited(count_);
@@ -150,6 +154,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     ShapedPlaylist* shaped_;
     TrackReader* tracks_;
     DirectoryHolder& walk_;
+    std::stop_token stop_;
     int count_ = 0;
     RunSummary summary_;
 };
@@ -215,7 +220,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
             walk.alsoList(PlannedFile::at(request.output.path()));
         PlaylistCollector collector({writer ? &*writer : nullptr, filter ? &*filter : nullptr,
                                      shaped ? &*shaped : nullptr, tracks ? &*tracks : nullptr},
-                                    progress, walk);
+                                    progress, walk, request.stop);
         std::unique_ptr<TagPrefetch> prefetch;
         if ((filter || tracks) && request.tagReads == TagReads::Ahead)
             prefetch = TagPrefetch::create();

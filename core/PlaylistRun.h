@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct PlaylistRequest {
     bool dryRun = false;
     // Count the files passed over that have other audio names (RunSummary::otherAudioNames).
     bool countOtherAudioNames = false;
+    // Asked before each visited file: once a stop is requested, the run ends with
+    // RunStoppedError. The default token never asks.
+    std::stop_token stop = {};
 };
 
 struct RunSummary;
@@ -91,13 +95,13 @@ struct RunSummary {
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range
 
 // Runs the whole request. Throws only RunErrors: InvalidPatternError and PlaylistCreateError
-// before anything is walked; FoldersUnreadableError when there were non-empty roots and not
-// one could be listed; PlaylistWriteError when writing failed, or when the run stopped on any
-// other failure (an allocation failure: "out of memory"). After any of these an existing
-// playlist file is as it was, unless it is written in place (a FIFO, a device, standard output,
-// or a file in a folder that takes no new file; see PlaylistFile.h). The caller decides whether
-// to run at all: with no roots, or only empty ones, the run walks nothing but still writes an
-// empty playlist.
+// before anything is walked; RunStoppedError once request.stop asks the run to end;
+// FoldersUnreadableError when there were non-empty roots and not one could be listed;
+// PlaylistWriteError when writing failed, or when the run stopped on any other failure (an
+// allocation failure: "out of memory"). After any of these an existing playlist file is as it
+// was, unless it is written in place (a FIFO, a device, standard output, or a file in a folder
+// that takes no new file; see PlaylistFile.h). The caller decides whether to run at all: with no
+// roots, or only empty ones, the run walks nothing but still writes an empty playlist.
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 
 // The status line after a run that completed: "Wrote file to <path>" ("Wrote file to standard

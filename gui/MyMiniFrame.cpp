@@ -11,10 +11,10 @@
 #include <wx/weakref.h>
 
 #include <climits>
+#include <memory>
 #include <tuple>
 
 #include "AboutInfo.h"
-#include "GaugeProgress.h"
 #include "OptionsFrame.h"
 #include "PathText.h"
 #include "PlaylistRun.h"
@@ -43,7 +43,9 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     sb->SetStatusText("Ready");
 
     Bind(wxEVT_BUTTON, &MyMiniFrame::makeM3u, this, ID_MAKE_M3U);
+    Bind(wxEVT_BUTTON, &MyMiniFrame::stopRun, this, ID_STOP);
     Bind(wxEVT_BUTTON, &MyMiniFrame::OnClose, this, ID_QUIT);
+    Bind(wxEVT_CLOSE_WINDOW, &MyMiniFrame::closing, this);
     Bind(wxEVT_BUTTON, &MyMiniFrame::dirButton, this, ID_BROWSE_DIRS);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowAbout, this, ID_ABOUT);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowOptionsScreen, this, ID_OPTIONS);
@@ -104,8 +106,16 @@ wxPanel* MyMiniFrame::buildLayout() {
                         wxSize(150, 15), wxGA_HORIZONTAL, wxDefaultValidator, "gauge");
     runRow->Add(gauge, 0, wxALL, 5);
     runRow->Add(10, 20);
-    runRow->Add(new wxButton(panel, ID_MAKE_M3U, "OK"));
+    btnOk = new wxButton(panel, ID_MAKE_M3U, "OK");
+    runRow->Add(btnOk);
+    // Only while a run goes on.
+    btnStop = new wxButton(panel, ID_STOP, "Stop");
+    btnStop->Disable();
+    runRow->Add(btnStop);
     runRow->Add(new wxButton(panel, ID_QUIT, "Quit"));
+    // The row's border of -1 takes a pixel off each side of the room it asks for: "Quit" would
+    // end beyond the window once the row is the widest.
+    runRow->Add(2, 0);
     outer->Add(runRow, 0, wxALL, -1);
 
     outer->Add(13, 13);
@@ -146,7 +156,7 @@ SearchValuesSink MyMiniFrame::searchValuesSink() {
 }
 
 void MyMiniFrame::makeM3u(wxCommandEvent&) {
-    if (!filename || txtDirs->GetValue().empty()) {
+    if (run || !filename || txtDirs->GetValue().empty()) {
         return;
     }
     tunewright::PlaylistRequest request;
@@ -156,23 +166,41 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     request.output = toUtf8(*filename);
     request.search = toSearchSettings(GetSearchValues());
 
-    GaugeProgress progress(*gauge, *sb);
-    std::string status;
-    try {
-        const tunewright::RunSummary summary = tunewright::runPlaylist(request, progress);
-        status = tunewright::completionMessage(summary, request.output);
-    } catch (const tunewright::RunError& e) {
-        status = e.what();
-    }
+    btnOk->Disable();
+    btnStop->Enable();
+    run = std::make_unique<BackgroundRun>(
+        std::move(request), *this, [this](const RunSnapshot& s) { showProgress(s); },
+        [this](const RunEnd& end) { runEnded(end); });
+}
+
+void MyMiniFrame::stopRun(wxCommandEvent&) {
+    if (run) run->stop();
+}
+
+void MyMiniFrame::showProgress(const RunSnapshot& snapshot) {
+    if (!run) return;  // a snapshot queued before the end
+    gauge->SetValue(snapshot.counter);
+    sb->SetStatusText("Working");
+}
+
+void MyMiniFrame::runEnded(const RunEnd& end) {
+    run.reset();  // its thread has ended or is ending
     // The run's counter: 0 also for a run that walks nothing or cannot create its playlist.
-    count = progress.counter();
+    count = end.counter;
     gauge->SetValue(0);
+    btnStop->Disable();
+    btnOk->Enable();
     // A folder's name may be any bytes, and wx turns text that is not UTF-8 into "".
-    sb->SetStatusText(fromUtf8(base::displayText(status)));
+    sb->SetStatusText(fromUtf8(base::displayText(end.status)));
 }
 
 void MyMiniFrame::OnClose(wxCommandEvent&) {
     Close(true);
+}
+
+void MyMiniFrame::closing(wxCloseEvent& event) {
+    run.reset();  // stops at the run's next file, keeping the old playlist
+    event.Skip();
 }
 
 void MyMiniFrame::dirButton(wxCommandEvent&) {

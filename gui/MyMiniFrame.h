@@ -1,12 +1,15 @@
-// The main window: directories, output file, progress gauge, status line, "OK" and "Quit".
+// The main window: directories, output file, progress gauge, status line, "OK", "Stop" and
+// "Quit".
 #pragma once
 
 #include <wx/filepicker.h>
 #include <wx/minifram.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 
+#include "BackgroundRun.h"
 #include "SearchValues.h"
 
 class wxGauge;
@@ -19,6 +22,7 @@ enum MainWindowId : int {
     ID_MAKE_M3U = 1,
     ID_QUIT = 2,
     ID_BROWSE_DIRS = 3,
+    ID_STOP = 4,
     ID_ABOUT = 101,
     ID_OPTIONS = 102,
 };
@@ -41,13 +45,20 @@ class MyMiniFrame : public wxMiniFrame {
     const std::optional<wxString>& GetFilename() const { return filename; }
     // The last run's file counter.
     int GetCount() const { return count; }
+    // Whether a run is going on: one at a time, on a thread of its own.
+    bool IsRunning() const { return run != nullptr; }
 
   private:
     void buildMenus();
     wxPanel* buildLayout();
 
     void makeM3u(wxCommandEvent& event);
+    void stopRun(wxCommandEvent& event);
+    void showProgress(const RunSnapshot& snapshot);
+    void runEnded(const RunEnd& end);
     void OnClose(wxCommandEvent& event);
+    // Any close, by "Quit" or by the caption's close button: a run going on is stopped first.
+    void closing(wxCloseEvent& event);
     void dirButton(wxCommandEvent& event);
     void ShowAbout(wxCommandEvent& event);
     void ShowOptionsScreen(wxCommandEvent& event);
@@ -59,7 +70,10 @@ class MyMiniFrame : public wxMiniFrame {
     std::optional<wxString> filename;
     wxGauge* gauge = nullptr;
     wxStatusBar* sb = nullptr;
+    wxWindow* btnOk = nullptr;
+    wxWindow* btnStop = nullptr;
     int count = 0;
+    std::unique_ptr<BackgroundRun> run;
 
     wxString schAlbum, schArtist, schTitle, schYear, schGenre;
     wxString compAlbum, compArtist, compTitle, compYear, compGenre;

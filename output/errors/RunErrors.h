@@ -37,6 +37,14 @@ class FoldersUnreadableError : public RunError {
     using RunError::RunError;
 };
 
+// The run was asked to stop (PlaylistRequest::stop) before it completed: "Stopped; the old
+// playlist was kept". The temporary file is removed and an existing playlist is left as it was,
+// unless it is written in place (see PlaylistFile.h).
+class RunStoppedError : public RunError {
+  public:
+    RunStoppedError() : RunError("Stopped; the old playlist was kept") {}
+};
+
 // A pattern of a tested field is not a valid regular expression:
 // "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2", the offset counting
 // code points from the pattern's start; "Invalid Artist pattern 'Beyonc\xe9': not valid UTF-8"

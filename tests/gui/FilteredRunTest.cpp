@@ -56,9 +56,8 @@ class FilteredRunTest : public testing::Test {
         status.SetStatusText("");
         EXPECT_TRUE(activate(*main));
         input.click(*main->FindWindow(ID_MAKE_M3U));
-        EXPECT_TRUE(waitUntil([&] {
-            return !status.GetStatusText().empty() && status.GetStatusText() != "Working";
-        }));
+        EXPECT_TRUE(
+            waitUntil([&] { return !status.GetStatusText().empty() && !main->IsRunning(); }));
         return status.GetStatusText();
     }
 

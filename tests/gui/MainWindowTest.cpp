@@ -7,7 +7,6 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
-#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <vector>
@@ -69,7 +68,8 @@ class MainWindowTest : public testing::Test {
 
     void clickOkAndWaitForRun() {
         input.click(button(ID_MAKE_M3U));
-        ASSERT_TRUE(waitUntil([&] { return status() != "Ready"; })) << "no run started";
+        ASSERT_TRUE(waitUntil([&] { return status() != "Ready" && !frame->IsRunning(); }))
+            << "no run started, or it did not end";
     }
 
     // Clicks "Browse" and waits until the scripted directory dialog has been answered.
@@ -310,37 +310,6 @@ TEST_F(MainWindowTest, EnterInATextBoxStartsNothing) {
     runEventsFor(300ms);
     EXPECT_EQ(status(), "Ready");
     EXPECT_FALSE(std::filesystem::exists(out));
-}
-
-TEST_F(MainWindowTest, InputDuringARunWaitsUntilItEnds) {
-    TempDir dir;
-    for (int i = 0; i < 200; ++i) {
-        dir.file("music/" + std::to_string(i) + ".mp3");
-    }
-    const std::string out = dir.path("all.m3u");
-    typeDirectories(dir.path("music"));
-    typeOutput(out);
-
-    std::vector<wxString> statusAtClick;
-    button(ID_MAKE_M3U).Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
-        statusAtClick.push_back(status());
-        event.Skip();
-    });
-    // A click and a key (Space on the focused button) are queued before the first click is
-    // handled: the run yields to repaint while they are already waiting.
-    wxUIActionSimulator sim;
-    sim.MouseMove(button(ID_MAKE_M3U).GetScreenRect().GetPosition() + wxPoint(5, 5));
-    runEventsFor(30ms);
-    sim.MouseClick();
-    sim.MouseClick();
-    sim.Char(WXK_SPACE);
-
-    ASSERT_TRUE(waitUntil([&] { return statusAtClick.size() == 3; }));
-    const wxString done = "Wrote file to " + out;
-    EXPECT_EQ(statusAtClick, (std::vector<wxString>{"Ready", done, done}));
-    EXPECT_TRUE(waitUntil([&] { return status() == done; }));
-    const std::string playlist = readFile(out);
-    EXPECT_EQ(std::count(playlist.begin(), playlist.end(), '\n'), 200);
 }
 
 TEST_F(MainWindowTest, QuitClosesTheWindowAndEndsTheProgram) {
