@@ -94,7 +94,7 @@ int runBenchmark(const bench::BenchOptions& options) {
         try {
             bench::BenchResult result = runInWindow(options);
             // The status line says whether the run completed; an error message replaces it.
-            if (!result.status.starts_with("Wrote file to ")) {
+            if (!result.status.starts_with("Wrote ")) {
                 std::cerr << "playlist_bench: " << result.status << "\n";
             } else {
                 const bench::TreeCount count = bench::countTree(options.request.roots);

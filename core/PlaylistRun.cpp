@@ -51,6 +51,8 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
           walk_(walk),
           stop_(std::move(stop)) {}
 
+    void filesListed(std::uint64_t count) override { summary_.filesListed += count; }
+
     void fileListed(const std::string& path, const SharedDirectory& /*directory*/) override {
         if (selects(path))
             selectedFileVisited(path, nullptr);
@@ -109,6 +111,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
   private:
     // Passes a selected file through the filter step while one is set, and writes it.
     void take(const std::string& path, id3::ByteSource* tagBytes) {
+        progress_.fileReached(path);
         ++summary_.filesSelected;
         if (!accepts(path, tagBytes)) return;
         if (holdsLineBreak(path)) {
@@ -251,7 +254,11 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
 }
 
 std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output) {
-    std::string message = "Wrote file to " + output.name();
+    return base::displayText("Wrote file to " + output.name()) + completionNotes(summary);
+}
+
+std::string completionNotes(const RunSummary& summary) {
+    std::string message;
     if (summary.foldersUnreadable == 1)
         message += "; could not read 1 folder: " + unreadableFolder(summary);
     if (summary.foldersUnreadable > 1)

@@ -57,6 +57,8 @@ class RunProgress {
     virtual ~RunProgress() = default;
     // `count` is the counter after this file: 1, 2, ... 49999, then 0, 1, ... again.
     virtual void fileVisited(int count) = 0;
+    // A selected file's path, as the run reaches it (before countsUpdated for that file).
+    virtual void fileReached(const std::string& path) { (void)path; }
     // Once the visited file has been selected or not and written or not: the run's counts so
     // far (filesVisited, filesSelected, linesWritten; the notes are filled in at the end only).
     virtual void countsUpdated(const RunSummary& soFar) { (void)soFar; }
@@ -65,6 +67,7 @@ class RunProgress {
 // What a finished run did, for the status line and the benchmarks.
 struct RunSummary {
     std::uint64_t filesVisited = 0;
+    std::uint64_t filesListed = 0;    // by the walk so far: at least filesVisited, for progress
     std::uint64_t filesSelected = 0;  // paths that passed the path test
     std::uint64_t linesWritten = 0;   // files in the playlist (a dry run's: that it would hold)
     std::uint64_t pathsWithLineBreaks = 0;  // selected paths left out: they cannot be one line
@@ -114,5 +117,8 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 //   "; left out 1 file: Artist pattern '(a+)+x' was too complex to match"
 // Every byte of a path or pattern that is not UTF-8 is shown as "\xNN" (base::displayText).
 std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output);
+
+// The notes of completionMessage alone, each starting with "; " ("" when there are none).
+std::string completionNotes(const RunSummary& summary);
 
 }  // namespace tunewright

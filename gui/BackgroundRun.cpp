@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "RunStatusText.h"
+
 BackgroundRun::BackgroundRun(tunewright::PlaylistRequest request, wxEvtHandler& window,
                              Progressed progressed, Ended ended)
     : window_(window),
@@ -25,7 +27,7 @@ void BackgroundRun::work(std::stop_token stop, tunewright::PlaylistRequest reque
     RunEnd end;
     try {
         const tunewright::RunSummary summary = tunewright::runPlaylist(request, relay);
-        end.status = tunewright::completionMessage(summary, request.output);
+        end.status = finishedText(summary, request.output);
     } catch (const tunewright::RunStoppedError& e) {
         end.status = e.what();
         end.stopped = true;

@@ -14,7 +14,7 @@
 
 // How a run ended, for the status line.
 struct RunEnd {
-    std::string status;  // the completion message, or the error's
+    std::string status;  // finishedText, or the error's message
     int counter = 0;     // the run's file counter after the last file
     bool stopped = false;
 };

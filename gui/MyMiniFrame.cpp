@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <tuple>
@@ -18,6 +19,7 @@
 #include "OptionsFrame.h"
 #include "PathText.h"
 #include "PlaylistRun.h"
+#include "RunStatusText.h"
 #include "SemicolonList.h"
 #include "WindowFit.h"
 #include "WxUtf8.h"
@@ -168,6 +170,7 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
 
     btnOk->Disable();
     btnStop->Enable();
+    gauge->Pulse();  // until the first folder is listed
     run = std::make_unique<BackgroundRun>(
         std::move(request), *this, [this](const RunSnapshot& s) { showProgress(s); },
         [this](const RunEnd& end) { runEnded(end); });
@@ -179,8 +182,15 @@ void MyMiniFrame::stopRun(wxCommandEvent&) {
 
 void MyMiniFrame::showProgress(const RunSnapshot& snapshot) {
     if (!run) return;  // a snapshot queued before the end
-    gauge->SetValue(snapshot.counter);
-    sb->SetStatusText("Working");
+    // The files seen against those listed so far; the walk lists a folder before its files.
+    if (snapshot.filesListed == 0) {
+        gauge->Pulse();
+    } else {
+        const double done = std::min(1.0, static_cast<double>(snapshot.filesSeen) /
+                                              static_cast<double>(snapshot.filesListed));
+        gauge->SetValue(static_cast<int>(done * gauge->GetRange()));
+    }
+    sb->SetStatusText(fromUtf8(progressText(snapshot)));
 }
 
 void MyMiniFrame::runEnded(const RunEnd& end) {

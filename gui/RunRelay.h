@@ -8,14 +8,17 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "PlaylistRun.h"
 
 // What the window shows while a run goes on.
 struct RunSnapshot {
-    int counter = 0;  // the run's file counter, as the gauge shows it
+    int counter = 0;  // the run's file counter
     std::uint64_t filesSeen = 0;
     std::uint64_t filesKept = 0;
+    std::uint64_t filesListed = 0;  // by the walk so far
+    std::string folder;             // of the last selected file: the folder being read
 };
 
 class RunRelay : public tunewright::RunProgress {
@@ -31,6 +34,7 @@ class RunRelay : public tunewright::RunProgress {
     explicit RunRelay(Post post, ClockReading now = Clock::now);
 
     void fileVisited(int counter) override;
+    void fileReached(const std::string& path) override;
     void countsUpdated(const tunewright::RunSummary& soFar) override;
 
     // The counts after the last file visited.
@@ -40,5 +44,6 @@ class RunRelay : public tunewright::RunProgress {
     Post post_;
     ClockReading now_;
     RunSnapshot last_;
+    std::string lastPath_;  // its folder is taken only when a snapshot goes
     std::optional<Clock::time_point> lastPost_;
 };

@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, TypedDirectoryAndOutputWriteThePlaylist) {
     EXPECT_EQ(frame->GetFilename(), std::optional<wxString>(out));
     clickOkAndWaitForRun();
 
-    EXPECT_EQ(status(), "Wrote file to " + out);
+    EXPECT_EQ(status(), "Wrote 2 files to " + out);
     EXPECT_EQ(gauge->GetValue(), 0);
     EXPECT_EQ(frame->GetCount(), 3);
     EXPECT_EQ(readFile(out), dir.path("music/a.mp3") + "\n" + dir.path("music/sub/b.mp3") + "\n");
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, OutputPathIsTheTextAsTyped) {
     typeOutput(out);
     EXPECT_EQ(filename(), out);
     clickOkAndWaitForRun();
-    EXPECT_EQ(status(), "Wrote file to " + out);
+    EXPECT_EQ(status(), "Wrote 1 file to " + out);
     EXPECT_EQ(readFile(dir.path("all.m3u")), dir.path("music/a.mp3") + "\n");
 }
 
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, OutputPathHoldsAPathAsLongAsTheSystemAllows) {
         << " characters";
     EXPECT_EQ(filename(), out);
     clickOkAndWaitForRun();
-    EXPECT_EQ(status(), "Wrote file to " + out);
+    EXPECT_EQ(status(), "Wrote 1 file to " + out);
     EXPECT_EQ(readFile(out), dir.path("music/a.mp3") + "\n");
 }
 
@@ -193,9 +193,10 @@ TEST_F(MainWindowTest, EveryRunCountsFromZero) {
     };
     const std::string missing = dir.path("missing/none.m3u");
     const Run runs[] = {
-        {dir.path("music"), dir.path("first.m3u"), "Wrote file to " + dir.path("first.m3u"), 2},
-        {dir.path("empty"), dir.path("second.m3u"), "Wrote file to " + dir.path("second.m3u"), 0},
-        {dir.path("music"), dir.path("third.m3u"), "Wrote file to " + dir.path("third.m3u"), 2},
+        {dir.path("music"), dir.path("first.m3u"), "Wrote 1 file to " + dir.path("first.m3u"), 2},
+        {dir.path("empty"), dir.path("second.m3u"), "Wrote 0 files to " + dir.path("second.m3u"),
+         0},
+        {dir.path("music"), dir.path("third.m3u"), "Wrote 1 file to " + dir.path("third.m3u"), 2},
         {dir.path("music"), missing, "Cannot write " + missing + ": No such file or directory", 0},
     };
     for (const Run& run : runs) {

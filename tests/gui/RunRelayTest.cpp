@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "RunRelay.h"
@@ -30,7 +31,9 @@ TEST(RunRelay, HandsOnTheFirstFileAndThenAFewTimesASecond) {
         now += file.took;
         ++soFar.filesVisited;
         if (file.kept) ++soFar.linesWritten;
+        soFar.filesListed = 100;
         relay.fileVisited(static_cast<int>(soFar.filesVisited));
+        relay.fileReached("/music/" + std::to_string(soFar.filesVisited) + "/a.mp3");
         relay.countsUpdated(soFar);
         ASSERT_EQ(posted.size(), static_cast<std::size_t>(file.postedAfter))
             << "after file " << soFar.filesVisited;
@@ -44,6 +47,10 @@ TEST(RunRelay, HandsOnTheFirstFileAndThenAFewTimesASecond) {
     const std::vector<std::uint64_t> kept = {posted[0].filesKept, posted[1].filesKept,
                                              posted[2].filesKept, posted[3].filesKept};
     EXPECT_EQ(kept, (std::vector<std::uint64_t>{1, 1, 3, 4}));
+    // The folder of the last selected file before each, and the files listed.
+    EXPECT_EQ(posted[2].folder, "/music/5");
+    EXPECT_EQ(posted[3].folder, "/music/7");
+    EXPECT_EQ(posted[3].filesListed, 100u);
 }
 
 }  // namespace

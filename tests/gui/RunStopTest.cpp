@@ -85,7 +85,18 @@ class RunStopTest : public testing::Test {
                   out.path("lists/all.m3u"));
         frame->SetSearchValues("", "nobody has this artist", "", "", "", "", "Equals", "", "", "");
         input.click(button(ID_MAKE_M3U));
-        ASSERT_TRUE(waitUntil([&] { return status() == "Working"; })) << status();
+        ASSERT_TRUE(waitUntil([&] { return status().StartsWith("Seen "); })) << status();
+    }
+
+    // The files seen as the status line counts them during the run; -1 for another text.
+    long seenInStatus() const {
+        const wxString tail = " files, kept 0; reading " + library->path("music");
+        wxString middle;
+        if (!status().StartsWith("Seen ", &middle) || !middle.EndsWith(tail)) return -1;
+        wxString digits = middle.Left(middle.size() - tail.size());
+        digits.Replace(",", "");
+        long seen = -1;
+        return digits.ToLong(&seen) ? seen : -1;
     }
 
     void expectOldPlaylistKept() {
@@ -119,6 +130,12 @@ TEST_F(RunStopTest, OnlyStopIsOfferedWhileARunGoesAndOkIsAgainAfterIt) {
     input.type("x");
     EXPECT_TRUE(waitUntil([&] { return dirs.GetValue().EndsWith("x"); }));
     EXPECT_TRUE(frame->IsRunning()) << "the run ended before the test could see the window answer";
+
+    // The status line counts the files as they are seen, in the folder being read.
+    long seen = 0;
+    EXPECT_TRUE(waitUntil([&] { return (seen = seenInStatus()) > 0; })) << status();
+    EXPECT_TRUE(waitUntil([&] { return seenInStatus() > seen; })) << status();
+    EXPECT_GT(findNamed<wxGauge>(*frame, "gauge")->GetValue(), 0);
 
     input.click(button(ID_STOP));
     EXPECT_TRUE(waitUntil([&] { return status() == "Stopped; the old playlist was kept"; }))
