@@ -21,6 +21,7 @@
 #include "PlaylistRun.h"
 #include "RunStatusText.h"
 #include "SemicolonList.h"
+#include "StatusDetails.h"
 #include "WindowFit.h"
 #include "WxUtf8.h"
 
@@ -34,11 +35,17 @@ constexpr unsigned long kLongestPath = PATH_MAX - 1;
 // to which file) and the end (why) stay visible; the tooltip holds the whole text.
 constexpr long kStatusBarStyle =
     (wxSTB_DEFAULT_STYLE & ~wxSTB_ELLIPSIZE_END) | wxSTB_ELLIPSIZE_MIDDLE | wxSTB_SHOW_TIPS;
+// The path boxes open wide enough to show a path like this one whole (60 characters).
+const wxString kTypicalPath = "/home/someone/Music/Some Artist/Greatest Hits (1999)/1 A.mp3";
+
+int widthFor(wxTextCtrl& box, const wxString& text) {
+    return box.GetSizeFromTextSize(box.GetTextExtent(text)).x;
+}
 
 }  // namespace
 
 MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
-    : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kFixedFrameStyle) {
+    : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kResizableFrameStyle) {
     buildMenus();
     wxPanel* panel = buildLayout();
     sb = CreateStatusBar(1, kStatusBarStyle);
@@ -46,6 +53,7 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
 
     Bind(wxEVT_BUTTON, &MyMiniFrame::makeM3u, this, ID_MAKE_M3U);
     Bind(wxEVT_BUTTON, &MyMiniFrame::stopRun, this, ID_STOP);
+    Bind(wxEVT_BUTTON, &MyMiniFrame::showDetails, this, ID_DETAILS);
     Bind(wxEVT_BUTTON, &MyMiniFrame::OnClose, this, ID_QUIT);
     Bind(wxEVT_CLOSE_WINDOW, &MyMiniFrame::closing, this);
     Bind(wxEVT_BUTTON, &MyMiniFrame::dirButton, this, ID_BROWSE_DIRS);
@@ -84,10 +92,11 @@ wxPanel* MyMiniFrame::buildLayout() {
     dirsRow->Add(12, 0);
     txtDirs = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(147, -1), 0,
                              wxDefaultValidator, "txtDirs");
-    dirsRow->Add(txtDirs);
+    txtDirs->SetMinSize(wxSize(widthFor(*txtDirs, kTypicalPath), -1));
+    dirsRow->Add(txtDirs, 1, wxALIGN_CENTER_VERTICAL);
     dirsRow->Add(5, 0);
     dirsRow->Add(new wxButton(panel, ID_BROWSE_DIRS, "Browse"));
-    inputs->Add(dirsRow);
+    inputs->Add(dirsRow, 0, wxEXPAND);
 
     // The file entry: a label beside a picker that holds the text box and its browse button.
     auto* fileRow = new wxBoxSizer(wxHORIZONTAL);
@@ -97,16 +106,17 @@ wxPanel* MyMiniFrame::buildLayout() {
         wxFLP_USE_TEXTCTRL | wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT, wxDefaultValidator, "fbb");
     // The picker keeps its box to 512 characters; a path may be as long as the system allows.
     fbb->GetTextCtrl()->SetMaxLength(kLongestPath);
+    fbb->GetTextCtrl()->SetMinSize(wxSize(widthFor(*fbb->GetTextCtrl(), kTypicalPath), -1));
     fileRow->Add(fbb, 1, wxLEFT, 5);
     fileRow->SetMinSize(300, -1);
-    inputs->Add(fileRow);
+    inputs->Add(fileRow, 0, wxEXPAND);
 
-    outer->Add(inputs, 0, wxALL, 20);
+    outer->Add(inputs, 0, wxALL | wxEXPAND, 20);
 
     auto* runRow = new wxBoxSizer(wxHORIZONTAL);
     gauge = new wxGauge(panel, wxID_ANY, tunewright::kCounterWrap, wxDefaultPosition,
                         wxSize(150, 15), wxGA_HORIZONTAL, wxDefaultValidator, "gauge");
-    runRow->Add(gauge, 0, wxALL, 5);
+    runRow->Add(gauge, 1, wxALL, 5);
     runRow->Add(10, 20);
     btnOk = new wxButton(panel, ID_MAKE_M3U, "OK");
     runRow->Add(btnOk);
@@ -115,10 +125,14 @@ wxPanel* MyMiniFrame::buildLayout() {
     btnStop->Disable();
     runRow->Add(btnStop);
     runRow->Add(new wxButton(panel, ID_QUIT, "Quit"));
+    // The whole status, where the line shows only its start and end.
+    btnDetails = new wxButton(panel, ID_DETAILS, "Details");
+    btnDetails->Disable();
+    runRow->Add(btnDetails);
     // The row's border of -1 takes a pixel off each side of the room it asks for: "Quit" would
     // end beyond the window once the row is the widest.
     runRow->Add(2, 0);
-    outer->Add(runRow, 0, wxALL, -1);
+    outer->Add(runRow, 0, wxALL | wxEXPAND, -1);
 
     outer->Add(13, 13);
     panel->SetSizer(outer);
@@ -202,6 +216,12 @@ void MyMiniFrame::runEnded(const RunEnd& end) {
     btnOk->Enable();
     // A folder's name may be any bytes, and wx turns text that is not UTF-8 into "".
     sb->SetStatusText(fromUtf8(base::displayText(end.status)));
+    btnDetails->Enable();
+}
+
+void MyMiniFrame::showDetails(wxCommandEvent&) {
+    StatusDetails details(this, sb->GetStatusText());
+    details.ShowModal();
 }
 
 void MyMiniFrame::OnClose(wxCommandEvent&) {
@@ -227,7 +247,8 @@ void MyMiniFrame::ShowAbout(wxCommandEvent&) {
 }
 
 void MyMiniFrame::ShowOptionsScreen(wxCommandEvent&) {
-    new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", GetSearchValues(), searchValuesSink());
+    new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", GetSearchValues(), searchValuesSink(),
+                     this);
 }
 
 void MyMiniFrame::fbbCallback(wxCommandEvent& event) {

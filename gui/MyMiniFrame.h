@@ -23,6 +23,7 @@ enum MainWindowId : int {
     ID_QUIT = 2,
     ID_BROWSE_DIRS = 3,
     ID_STOP = 4,
+    ID_DETAILS = 5,
     ID_ABOUT = 101,
     ID_OPTIONS = 102,
 };
@@ -54,6 +55,7 @@ class MyMiniFrame : public wxMiniFrame {
 
     void makeM3u(wxCommandEvent& event);
     void stopRun(wxCommandEvent& event);
+    void showDetails(wxCommandEvent& event);
     void showProgress(const RunSnapshot& snapshot);
     void runEnded(const RunEnd& end);
     void OnClose(wxCommandEvent& event);
@@ -72,6 +74,7 @@ class MyMiniFrame : public wxMiniFrame {
     wxStatusBar* sb = nullptr;
     wxWindow* btnOk = nullptr;
     wxWindow* btnStop = nullptr;
+    wxWindow* btnDetails = nullptr;
     int count = 0;
     std::unique_ptr<BackgroundRun> run;
 

@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, StartsEmptyWithReadyStatusAndMenus) {
     EXPECT_EQ(button(ID_MAKE_M3U).GetLabel(), "OK");
     EXPECT_EQ(button(ID_QUIT).GetLabel(), "Quit");
     EXPECT_EQ(button(ID_BROWSE_DIRS).GetLabel(), "Browse");
-    EXPECT_FALSE(frame->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(frame->HasFlag(wxRESIZE_BORDER)) << "its fields grow with it";
 
     wxMenuBar* menus = frame->GetMenuBar();
     ASSERT_EQ(menus->GetMenuCount(), 2u);
