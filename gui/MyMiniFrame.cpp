@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iostream>
 #include <memory>
 #include <tuple>
 
@@ -182,6 +183,7 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     request.output = toUtf8(*filename);
     request.search = toSearchSettings(GetSearchValues());
 
+    saveSettings();
     btnOk->Disable();
     btnStop->Enable();
     gauge->Pulse();  // until the first folder is listed
@@ -230,7 +232,33 @@ void MyMiniFrame::OnClose(wxCommandEvent&) {
 
 void MyMiniFrame::closing(wxCloseEvent& event) {
     run.reset();  // stops at the run's next file, keeping the old playlist
+    saveSettings();
     event.Skip();
+}
+
+RememberedSettings MyMiniFrame::remembered() const {
+    return {txtDirs->GetValue(), filename, GetSearchValues()};
+}
+
+void MyMiniFrame::restore(const RememberedSettings& settings) {
+    txtDirs->ChangeValue(settings.directories);
+    if (settings.output) {
+        fbb->GetTextCtrl()->ChangeValue(*settings.output);
+        fbb->SetPath(*settings.output);
+    }
+    filename = settings.output;
+    storeSearchValues(*this, settings.search);
+}
+
+// A settings file that cannot be written costs the user the settings, not the run or the
+// closing: the reason goes to standard error, the one place left once the window has gone.
+void MyMiniFrame::saveSettings() const {
+    if (!settingsFile) return;
+    try {
+        settingsFile->save(remembered());
+    } catch (const SettingsError& e) {
+        std::cerr << "tunewright: " << e.what() << "\n";
+    }
 }
 
 void MyMiniFrame::dirButton(wxCommandEvent&) {

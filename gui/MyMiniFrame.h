@@ -11,6 +11,7 @@
 
 #include "BackgroundRun.h"
 #include "SearchValues.h"
+#include "SettingsFile.h"
 
 class wxGauge;
 class wxPanel;
@@ -46,6 +47,12 @@ class MyMiniFrame : public wxMiniFrame {
     const std::optional<wxString>& GetFilename() const { return filename; }
     // The last run's file counter.
     int GetCount() const { return count; }
+    // The folders, output file and tag tests as they stand, and the same put back.
+    RememberedSettings remembered() const;
+    void restore(const RememberedSettings& settings);
+    // Saves remembered() in `file` when the window closes and when a run starts.
+    void keepSettingsIn(SettingsFile file) { settingsFile = std::move(file); }
+
     // Whether a run is going on: one at a time, on a thread of its own.
     bool IsRunning() const { return run != nullptr; }
 
@@ -77,6 +84,8 @@ class MyMiniFrame : public wxMiniFrame {
     wxWindow* btnDetails = nullptr;
     int count = 0;
     std::unique_ptr<BackgroundRun> run;
+    std::optional<SettingsFile> settingsFile;
+    void saveSettings() const;
 
     wxString schAlbum, schArtist, schTitle, schYear, schGenre;
     wxString compAlbum, compArtist, compTitle, compYear, compGenre;
