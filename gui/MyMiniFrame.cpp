@@ -19,6 +19,7 @@
 #include "AboutInfo.h"
 #include "OptionsFrame.h"
 #include "PathText.h"
+#include "PlaylistFrame.h"
 #include "PlaylistRun.h"
 #include "RunStatusText.h"
 #include "SemicolonList.h"
@@ -60,6 +61,7 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     Bind(wxEVT_BUTTON, &MyMiniFrame::dirButton, this, ID_BROWSE_DIRS);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowAbout, this, ID_ABOUT);
     Bind(wxEVT_MENU, &MyMiniFrame::ShowOptionsScreen, this, ID_OPTIONS);
+    Bind(wxEVT_MENU, &MyMiniFrame::showPlaylistWindow, this, ID_PLAYLIST);
     // The picker reports the path as it has tidied it ('/music//x.m3u' as '/music/x.m3u'): the
     // window takes the text box's own text. A path chosen in the dialog goes into the box
     // without a text event, but with the picker's.
@@ -71,6 +73,7 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
 void MyMiniFrame::buildMenus() {
     auto* advanced = new wxMenu;
     advanced->Append(ID_OPTIONS, "Options");
+    advanced->Append(ID_PLAYLIST, "Playlist", "The playlist's form: paths, order, limits");
     auto* help = new wxMenu;
     help->Append(ID_ABOUT, "&About", "About Tunewright");
 
@@ -182,6 +185,12 @@ void MyMiniFrame::makeM3u(wxCommandEvent&) {
     request.roots.assign(roots.begin(), roots.end());
     request.output = toUtf8(*filename);
     request.search = toSearchSettings(GetSearchValues());
+    try {
+        applyChoices(playlistChoices, request);
+    } catch (const ChoiceError& e) {
+        sb->SetStatusText(fromUtf8(e.what()));
+        return;
+    }
 
     saveSettings();
     btnOk->Disable();
@@ -237,7 +246,7 @@ void MyMiniFrame::closing(wxCloseEvent& event) {
 }
 
 RememberedSettings MyMiniFrame::remembered() const {
-    return {txtDirs->GetValue(), filename, GetSearchValues()};
+    return {txtDirs->GetValue(), filename, GetSearchValues(), playlistChoices};
 }
 
 void MyMiniFrame::restore(const RememberedSettings& settings) {
@@ -248,6 +257,7 @@ void MyMiniFrame::restore(const RememberedSettings& settings) {
     }
     filename = settings.output;
     storeSearchValues(*this, settings.search);
+    playlistChoices = settings.playlist;
 }
 
 // A settings file that cannot be written costs the user the settings, not the run or the
@@ -277,6 +287,22 @@ void MyMiniFrame::ShowAbout(wxCommandEvent&) {
 void MyMiniFrame::ShowOptionsScreen(wxCommandEvent&) {
     new OptionsFrame(nullptr, wxID_ANY, "Advanced Options", GetSearchValues(), searchValuesSink(),
                      this);
+}
+
+void MyMiniFrame::showPlaylistWindow(wxCommandEvent&) {
+    new PlaylistFrame(
+        playlistChoices,
+        [window = wxWeakRef<MyMiniFrame>(this)](const PlaylistChoices& choices) {
+            if (MyMiniFrame* main = window.get()) main->SetPlaylistChoices(choices);
+        },
+        this);
+}
+
+void MyMiniFrame::SetPlaylistChoices(const PlaylistChoices& choices) {
+    playlistChoices = choices;
+    const wxString name = fbb->GetTextCtrl()->GetValue();
+    const wxString renamed = withPlaylistExtension(name, choices.m3u8);
+    if (renamed != name) fbb->GetTextCtrl()->SetValue(renamed);  // a text event: filename follows
 }
 
 void MyMiniFrame::fbbCallback(wxCommandEvent& event) {

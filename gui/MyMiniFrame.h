@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "BackgroundRun.h"
+#include "PlaylistChoices.h"
 #include "SearchValues.h"
 #include "SettingsFile.h"
 
@@ -27,6 +28,7 @@ enum MainWindowId : int {
     ID_DETAILS = 5,
     ID_ABOUT = 101,
     ID_OPTIONS = 102,
+    ID_PLAYLIST = 103,
 };
 
 class MyMiniFrame : public wxMiniFrame {
@@ -47,6 +49,11 @@ class MyMiniFrame : public wxMiniFrame {
     const std::optional<wxString>& GetFilename() const { return filename; }
     // The last run's file counter.
     int GetCount() const { return count; }
+    // The playlist's form the "Playlist" window set; the defaults give the plain playlist. New
+    // choices give the output name the extension they ask for.
+    const PlaylistChoices& GetPlaylistChoices() const { return playlistChoices; }
+    void SetPlaylistChoices(const PlaylistChoices& choices);
+
     // The folders, output file and tag tests as they stand, and the same put back.
     RememberedSettings remembered() const;
     void restore(const RememberedSettings& settings);
@@ -71,6 +78,7 @@ class MyMiniFrame : public wxMiniFrame {
     void dirButton(wxCommandEvent& event);
     void ShowAbout(wxCommandEvent& event);
     void ShowOptionsScreen(wxCommandEvent& event);
+    void showPlaylistWindow(wxCommandEvent& event);
     // Every change of the file entry's text box, typed or chosen in its dialog.
     void fbbCallback(wxCommandEvent& event);
 
@@ -85,6 +93,7 @@ class MyMiniFrame : public wxMiniFrame {
     int count = 0;
     std::unique_ptr<BackgroundRun> run;
     std::optional<SettingsFile> settingsFile;
+    PlaylistChoices playlistChoices;
     void saveSettings() const;
 
     wxString schAlbum, schArtist, schTitle, schYear, schGenre;

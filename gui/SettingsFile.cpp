@@ -34,6 +34,51 @@ const std::array<const char*, 10> kSearchKeys = {
     "/Tests/ArtistComparison", "/Tests/TitleComparison", "/Tests/YearComparison",
     "/Tests/GenreComparison"};
 
+// The "Playlist" window's choices, each with its key.
+struct BoolChoice {
+    const char* key;
+    bool PlaylistChoices::*value;
+};
+struct TextChoice {
+    const char* key;
+    wxString PlaylistChoices::*value;
+};
+constexpr std::array<BoolChoice, 4> kBoolChoices = {{
+    {"/Playlist/EveryField", &PlaylistChoices::everyField},
+    {"/Playlist/Extended", &PlaylistChoices::extended},
+    {"/Playlist/Unique", &PlaylistChoices::unique},
+    {"/Playlist/M3u8", &PlaylistChoices::m3u8},
+}};
+constexpr std::array<TextChoice, 4> kTextChoices = {{
+    {"/Playlist/Mappings", &PlaylistChoices::mappings},
+    {"/Playlist/Seed", &PlaylistChoices::seed},
+    {"/Playlist/MaxFiles", &PlaylistChoices::maxFiles},
+    {"/Playlist/MaxSize", &PlaylistChoices::maxSize},
+}};
+const wxString kPathsKey = "/Playlist/Paths";
+const wxString kOrderKey = "/Playlist/Order";
+
+PlaylistChoices readChoices(const wxFileConfig& config) {
+    PlaylistChoices choices;
+    for (const BoolChoice& c : kBoolChoices) choices.*c.value = config.ReadBool(c.key, false);
+    for (const TextChoice& c : kTextChoices) choices.*c.value = config.Read(c.key, wxString());
+    const long paths = config.ReadLong(kPathsKey, 0);
+    const long order = config.ReadLong(kOrderKey, 0);
+    // A value out of range is a file edited by hand: the default stands.
+    if (paths >= 0 && paths <= static_cast<long>(PathForm::Mapped))
+        choices.paths = static_cast<PathForm>(paths);
+    if (order >= 0 && order < static_cast<long>(kOrders.size()))
+        choices.order = static_cast<int>(order);
+    return choices;
+}
+
+void writeChoices(wxFileConfig& config, const PlaylistChoices& choices) {
+    for (const BoolChoice& c : kBoolChoices) config.Write(c.key, choices.*c.value);
+    for (const TextChoice& c : kTextChoices) config.Write(c.key, choices.*c.value);
+    config.Write(kPathsKey, static_cast<long>(choices.paths));
+    config.Write(kOrderKey, static_cast<long>(choices.order));
+}
+
 std::string reason(int error) {
     return std::strerror(error);
 }
@@ -97,6 +142,7 @@ RememberedSettings parse(const std::string& path, const std::string& bytes) {
     if (config.HasEntry(kOutputKey)) settings.output = config.Read(kOutputKey, wxString());
     for (std::size_t i = 0; i < kSearchKeys.size(); ++i)
         settings.search[i] = config.Read(kSearchKeys[i], wxString());
+    settings.playlist = readChoices(config);
     return settings;
 }
 
@@ -108,6 +154,7 @@ std::string render(const RememberedSettings& settings) {
     if (settings.output) config.Write(kOutputKey, *settings.output);
     for (std::size_t i = 0; i < kSearchKeys.size(); ++i)
         config.Write(kSearchKeys[i], settings.search[i]);
+    writeChoices(config, settings.playlist);
     wxStringOutputStream out;
     config.Save(out, wxConvUTF8);
     return toUtf8(out.GetString());

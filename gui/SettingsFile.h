@@ -8,12 +8,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "PlaylistChoices.h"
 #include "SearchValues.h"
 
 struct RememberedSettings {
     wxString directories;
     std::optional<wxString> output;  // absent until a path was typed or chosen
     SearchValues search;
+    PlaylistChoices playlist;
 
     bool operator==(const RememberedSettings&) const = default;
 };

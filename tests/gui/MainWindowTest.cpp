@@ -110,11 +110,14 @@ TEST_F(MainWindowTest, StartsEmptyWithReadyStatusAndMenus) {
     ASSERT_EQ(menus->GetMenuCount(), 2u);
     EXPECT_EQ(menus->GetMenuLabel(0), "Advanced");
     EXPECT_EQ(menus->GetMenuLabel(1), "&Help");
-    ASSERT_EQ(menus->GetMenu(0)->GetMenuItemCount(), 1u);
+    ASSERT_EQ(menus->GetMenu(0)->GetMenuItemCount(), 2u);
     const wxMenuItem* options = menus->GetMenu(0)->FindItemByPosition(0);
     EXPECT_EQ(options->GetId(), ID_OPTIONS);
     EXPECT_EQ(options->GetItemLabel(), "Options");
     EXPECT_EQ(options->GetHelp(), "");
+    const wxMenuItem* playlist = menus->GetMenu(0)->FindItemByPosition(1);
+    EXPECT_EQ(playlist->GetId(), ID_PLAYLIST);
+    EXPECT_EQ(playlist->GetItemLabel(), "Playlist");
     ASSERT_EQ(menus->GetMenu(1)->GetMenuItemCount(), 1u);
     const wxMenuItem* about = menus->GetMenu(1)->FindItemByPosition(0);
     EXPECT_EQ(about->GetId(), ID_ABOUT);

@@ -50,6 +50,14 @@ RememberedSettings awkwardSettings() {
     RememberedSettings s;
     s.directories = wxString::FromUTF8("/music/Beyoncé;/music/ leading space;/x=y #z [w]\\v");
     s.output = wxString::FromUTF8("/lists/\"quoted\" all.m3u ");
+    s.playlist.everyField = true;
+    s.playlist.paths = PathForm::Mapped;
+    s.playlist.mappings = "/music=/mnt/music\n/old=";
+    s.playlist.order = 3;
+    s.playlist.seed = "42";
+    s.playlist.unique = true;
+    s.playlist.maxSize = "700M";
+    s.playlist.m3u8 = true;
     s.search = {"a(b;c", "Queen;Wings", "", " 197", "Rock\tPop", "", "Equals", "", "", "Is Not"};
     return s;
 }

@@ -16,6 +16,7 @@
 #include "GuiDriver.h"
 #include "MyMiniFrame.h"
 #include "OptionsFrame.h"
+#include "PlaylistFrame.h"
 #include "StatusDetails.h"
 #include "TempDir.h"
 
@@ -139,6 +140,17 @@ TEST_F(WindowLayoutTest, OptionsWindowShowsEveryControlWhole) {
     const wxPanel& panel = panelOf(*options);
     expectFitted(*options, panel, wxSize(320, 265));
     expectControlsShownWhole(panel);
+}
+
+TEST_F(WindowLayoutTest, PlaylistWindowShowsEveryControlWhole) {
+    ASSERT_TRUE(activate(*frame));
+    auto* playlist = new PlaylistFrame(
+        {}, [](const PlaylistChoices&) {}, frame);
+    ASSERT_TRUE(activate(*playlist));
+    const wxPanel& panel = panelOf(*playlist);
+    expectFitted(*playlist, panel, wxSize(360, 420));
+    expectControlsShownWhole(panel);
+    EXPECT_EQ(squeezed.seen, std::vector<std::string>{});
 }
 
 TEST_F(WindowLayoutTest, NoWindowIsLaidOutInLessRoomThanItsContentNeeds) {
