@@ -18,6 +18,7 @@
 
 #include "AboutInfo.h"
 #include "OptionsFrame.h"
+#include "PathDrops.h"
 #include "PathText.h"
 #include "PlaylistFrame.h"
 #include "PlaylistRun.h"
@@ -66,6 +67,9 @@ MyMiniFrame::MyMiniFrame(wxWindow* parent, wxWindowID id, const wxString& title)
     // window takes the text box's own text. A path chosen in the dialog goes into the box
     // without a text event, but with the picker's.
     fbb->GetTextCtrl()->Bind(wxEVT_TEXT, &MyMiniFrame::fbbCallback, this);
+    // Dragged from a file manager: folders onto the directories, a file onto the output.
+    txtDirs->SetDropTarget(new FolderDrop(*txtDirs));
+    fbb->GetTextCtrl()->SetDropTarget(new OutputDrop(*fbb->GetTextCtrl()));
     Bind(wxEVT_FILEPICKER_CHANGED, &MyMiniFrame::fbbCallback, this);
     showFitted(*this, *panel, kDesignedSize);
 }
