@@ -246,6 +246,10 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
             summary.tagsFetchedThroughRing = prefetch->filesThroughRing();
         }
         return summary;
+    } catch (const RunStoppedError&) {
+        // The collector cannot see the writer's state: the message is made here.
+        if (writer) throw RunStoppedError(writer->whatIsLeft());
+        throw;
     } catch (const RunError&) {
         throw;
     } catch (...) {

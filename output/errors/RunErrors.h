@@ -37,12 +37,14 @@ class FoldersUnreadableError : public RunError {
     using RunError::RunError;
 };
 
-// The run was asked to stop (PlaylistRequest::stop) before it completed: "Stopped; the old
-// playlist was kept". The temporary file is removed and an existing playlist is left as it was,
-// unless it is written in place (see PlaylistFile.h).
+// The run was asked to stop (PlaylistRequest::stop) before it completed: "Stopped", then what it
+// leaves, "; the old playlist was kept" or "; no playlist was written" as a rule. The temporary
+// file is removed and an existing playlist is left as it was, unless it is written in place (a
+// FIFO, a device, standard output: "; the playlist is incomplete"; see PlaylistFile.h).
 class RunStoppedError : public RunError {
   public:
-    RunStoppedError() : RunError("Stopped; the old playlist was kept") {}
+    explicit RunStoppedError(const std::string& whatIsLeft = "")
+        : RunError("Stopped" + whatIsLeft) {}
 };
 
 // A pattern of a tested field is not a valid regular expression:

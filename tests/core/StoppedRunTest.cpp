@@ -77,9 +77,13 @@ TEST_P(StoppedRun, EndsWithTheErrorAndKeepsTheOldPlaylist) {
         (void)runPlaylist(request, progress);
         FAIL() << "the run completed";
     } catch (const RunStoppedError& e) {
-        EXPECT_STREQ(e.what(), "Stopped; the old playlist was kept");
+        EXPECT_STREQ(e.what(), c.oldPlaylist ? "Stopped; the old playlist was kept"
+                                             : "Stopped; no playlist was written");
     }
     EXPECT_EQ(progress.visited, c.stopAfter) << "the run went on after the stop";
+    if (!c.oldPlaylist) {
+        EXPECT_FALSE(fs::exists(out));
+    }
     EXPECT_EQ(namesIn(tree.path("lists")), before) << "a file was left or taken";
     if (c.oldPlaylist) {
         EXPECT_EQ(readFile(out), *c.oldPlaylist);
@@ -95,6 +99,21 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"Shaped", 7, false, true, "#EXTM3U\nold\n"},
                     StopCase{"ShapedWithTagTest", 39, true, true, ""}),
     [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST(StoppedRun, APlaylistWrittenInPlaceIsToldIncomplete) {
+    TempDir tree;
+    for (int i = 0; i < 5; ++i) tree.file("music/" + std::to_string(i) + ".mp3");
+    std::stop_source source;
+    PlaylistRequest request{{tree.path("music")}, "/dev/null", {}};
+    request.stop = source.get_token();
+    StoppingProgress progress(source, 2);
+    try {
+        (void)runPlaylist(request, progress);
+        FAIL() << "the run completed";
+    } catch (const RunStoppedError& e) {
+        EXPECT_STREQ(e.what(), "Stopped; the playlist is incomplete");
+    }
+}
 
 TEST(StoppedRun, ATokenNeverAskedLetsTheRunComplete) {
     TempDir tree;
