@@ -3,6 +3,7 @@
 // them, and presses "OK" by sending the button's event from inside the event loop, so the run
 // pays for its gauge and status line as it does in the program. Needs an X display.
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/filepicker.h>
 #include <wx/log.h>
 #include <wx/statusbr.h>
@@ -72,6 +73,8 @@ bench::BenchResult runInWindow(const bench::BenchOptions& options) {
     ok.SetEventObject(frame->FindWindow(ID_MAKE_M3U));
     const auto start = std::chrono::steady_clock::now();
     frame->ProcessWindowEvent(ok);
+    // The run goes on its own thread; its end comes through the event queue.
+    while (frame->IsRunning()) wxEventLoopBase::GetActive()->Dispatch();
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
 
     bench::BenchResult result;
@@ -91,7 +94,7 @@ int runBenchmark(const bench::BenchOptions& options) {
         try {
             bench::BenchResult result = runInWindow(options);
             // The status line says whether the run completed; an error message replaces it.
-            if (!result.status.starts_with("Wrote file to ")) {
+            if (!result.status.starts_with("Wrote ")) {
                 std::cerr << "playlist_bench: " << result.status << "\n";
             } else {
                 const bench::TreeCount count = bench::countTree(options.request.roots);

@@ -1,29 +1,25 @@
 #include "ShapeOptions.h"
 
-#include <limits>
 #include <random>
 
 #include "PathText.h"
+#include "ShapeValues.h"
 
 namespace tunewright::cli {
 namespace {
 
 constexpr const char* kShapeGroup = "Playlist form (the window's playlist without them)";
 
-PathMapping parseMapping(const std::string& given) {
-    const std::size_t equals = given.find('=');
-    if (equals == std::string::npos || equals == 0)
+PathMapping mappingGiven(const std::string& given) {
+    const ParsedMapping parsed = parseMapping(given);
+    if (parsed.fault == MappingFault::NoFrom)
         throw CLI::ValidationError("--map takes FROM=TO with a FROM that is not empty, not '" +
                                    given + "'");
-    PathMapping mapping{given.substr(0, equals), given.substr(equals + 1)};
-    // A line break would split a playlist's line; the other control characters belong in no
-    // path a player is meant to read.
-    for (const char c : mapping.to)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            throw CLI::ValidationError("--map: TO may not hold a control character, as '" +
-                                       base::displayText(std::string(1, c)) + "' in '" +
-                                       base::displayText(given) + "'");
-    return mapping;
+    if (parsed.fault == MappingFault::ControlInTo)
+        throw CLI::ValidationError("--map: TO may not hold a control character, as '" +
+                                   base::displayText(std::string(1, parsed.control)) + "' in '" +
+                                   base::displayText(given) + "'");
+    return parsed.mapping;
 }
 
 // The value of an option that takes a whole number; CLI11's own conversion would take "-1".
@@ -33,12 +29,6 @@ std::uint64_t countGiven(const char* option, const std::string& given) {
         throw CLI::ValidationError(std::string(option) + " takes a whole number, not '" + given +
                                    "'");
     return *count;
-}
-
-PlaylistOrder parseOrder(const std::string& sort) {
-    if (sort == "walk") return PlaylistOrder::Walk;
-    if (sort == "path") return PlaylistOrder::Path;
-    return PlaylistOrder::Album;  // CLI11 lets only the three through
 }
 
 }  // namespace
@@ -103,9 +93,10 @@ void ShapeOptions::applyTo(PlaylistRequest& request) const {
     request.fieldRule = all_ ? FieldRule::EveryField : FieldRule::AnyField;
     PlaylistShape& shape = request.shape;
     shape.relative = relative_;
-    for (const std::string& given : maps_) shape.mappings.push_back(parseMapping(given));
+    for (const std::string& given : maps_) shape.mappings.push_back(mappingGiven(given));
     shape.extended = extended_;
-    shape.order = shuffle_ ? PlaylistOrder::Shuffle : parseOrder(sort_);
+    // CLI11 lets only "walk", "path" and "album" through --sort.
+    shape.order = shuffle_ ? PlaylistOrder::Shuffle : parseOrder(sort_).value();
     if (shuffle_)
         shape.seed =
             seedOption_->count() > 0 ? countGiven("--seed", seed_) : std::random_device()();
@@ -117,58 +108,6 @@ void ShapeOptions::applyTo(PlaylistRequest& request) const {
             throw CLI::ValidationError("--max-size takes bytes, or a number with K, M or G, not '" +
                                        maxSize_ + "'");
     }
-}
-
-namespace {
-
-constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
-
-// The number the digits at the start of `text` give, and how many there are; absent when it is
-// too large.
-std::optional<std::pair<std::uint64_t, std::size_t>> leadingDigits(std::string_view text) {
-    std::uint64_t number = 0;
-    std::size_t at = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        const auto digit = static_cast<std::uint64_t>(text[at] - '0');
-        if (number > (kMost - digit) / 10) return std::nullopt;
-        number = number * 10 + digit;
-    }
-    return std::pair{number, at};
-}
-
-}  // namespace
-
-std::optional<std::uint64_t> parseCount(std::string_view text) {
-    const auto digits = leadingDigits(text);
-    if (!digits || digits->second == 0 || digits->second != text.size()) return std::nullopt;
-    return digits->first;
-}
-
-std::optional<std::uint64_t> parseSize(std::string_view text) {
-    const auto digits = leadingDigits(text);
-    if (!digits) return std::nullopt;
-    const auto [number, at] = *digits;
-    if (at == 0 || text.size() - at > 1) return std::nullopt;
-    if (at == text.size()) return number;
-    int shift = 0;
-    switch (text[at]) {
-        case 'K':
-        case 'k':
-            shift = 10;
-            break;
-        case 'M':
-        case 'm':
-            shift = 20;
-            break;
-        case 'G':
-        case 'g':
-            shift = 30;
-            break;
-        default:
-            return std::nullopt;
-    }
-    if (number > (kMost >> shift)) return std::nullopt;
-    return number << shift;
 }
 
 }  // namespace tunewright::cli

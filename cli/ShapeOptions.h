@@ -42,11 +42,4 @@ class ShapeOptions {
     CLI::Option* maxSizeOption_ = nullptr;
 };
 
-// A whole number of decimal digits only. Absent when the text is not one, or too large.
-std::optional<std::uint64_t> parseCount(std::string_view text);
-
-// A size given as bytes, or with K, M or G (1024-based; k, m, g too): "700M". Absent when the
-// text is not one, or too large.
-std::optional<std::uint64_t> parseSize(std::string_view text);
-
 }  // namespace tunewright::cli

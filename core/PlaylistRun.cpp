@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "AudioPath.h"
 #include "FilterStep.h"
@@ -40,13 +41,17 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         TrackReader* tracks;  // reads each selected file for the shaped playlist
     };
 
-    PlaylistCollector(const Steps& steps, RunProgress& progress, DirectoryHolder& walk)
+    PlaylistCollector(const Steps& steps, RunProgress& progress, DirectoryHolder& walk,
+                      std::stop_token stop)
         : writer_(steps.writer),
           progress_(progress),
           filter_(steps.filter),
           shaped_(steps.shaped),
           tracks_(steps.tracks),
-          walk_(walk) {}
+          walk_(walk),
+          stop_(std::move(stop)) {}
+
+    void filesListed(std::uint64_t count) override { summary_.filesListed += count; }
 
     void fileListed(const std::string& path, const SharedDirectory& /*directory*/) override {
         if (selects(path))
@@ -106,6 +111,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
   private:
     // Passes a selected file through the filter step while one is set, and writes it.
     void take(const std::string& path, id3::ByteSource* tagBytes) {
+        progress_.fileReached(path);
         ++summary_.filesSelected;
         if (!accepts(path, tagBytes)) return;
         if (holdsLineBreak(path)) {
@@ -140,6 +146,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     }
 
     void count() {
+        if (stop_.stop_requested()) throw RunStoppedError();
         ++summary_.filesVisited;
         if (++count_ >= kCounterWrap) count_ = 0;
         progress_.fileVisited(count_);
@@ -151,6 +158,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     ShapedPlaylist* shaped_;
     TrackReader* tracks_;
     DirectoryHolder& walk_;
+    std::stop_token stop_;
     int count_ = 0;
     RunSummary summary_;
 };
@@ -216,7 +224,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
             walk.alsoList(PlannedFile::at(request.output.path()));
         PlaylistCollector collector({writer ? &*writer : nullptr, filter ? &*filter : nullptr,
                                      shaped ? &*shaped : nullptr, tracks ? &*tracks : nullptr},
-                                    progress, walk);
+                                    progress, walk, request.stop);
         std::unique_ptr<TagPrefetch> prefetch;
         if ((filter || tracks) && request.tagReads == TagReads::Ahead)
             prefetch = TagPrefetch::create();
@@ -244,6 +252,10 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
             summary.tagsFetchedThroughRing = prefetch->filesThroughRing();
         }
         return summary;
+    } catch (const RunStoppedError&) {
+        // The collector cannot see the writer's state: the message is made here.
+        if (writer) throw RunStoppedError(writer->whatIsLeft());
+        throw;
     } catch (const RunError&) {
         throw;
     } catch (...) {
@@ -252,7 +264,11 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
 }
 
 std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output) {
-    std::string message = "Wrote file to " + output.name();
+    return base::displayText("Wrote file to " + output.name()) + completionNotes(summary);
+}
+
+std::string completionNotes(const RunSummary& summary) {
+    std::string message;
     if (summary.foldersUnreadable == 1)
         message += "; could not read 1 folder: " + unreadableFolder(summary);
     if (summary.foldersUnreadable > 1)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct PlaylistRequest {
     bool dryRun = false;
     // Count the files passed over that have other audio names (RunSummary::otherAudioNames).
     bool countOtherAudioNames = false;
+    // Asked before each visited file: once a stop is requested, the run ends with
+    // RunStoppedError. The default token never asks.
+    std::stop_token stop = {};
 };
 
 struct RunSummary;
@@ -53,6 +57,8 @@ class RunProgress {
     virtual ~RunProgress() = default;
     // `count` is the counter after this file: 1, 2, ... 49999, then 0, 1, ... again.
     virtual void fileVisited(int count) = 0;
+    // A selected file's path, as the run reaches it (before countsUpdated for that file).
+    virtual void fileReached(const std::string& path) { (void)path; }
     // Once the visited file has been selected or not and written or not: the run's counts so
     // far (filesVisited, filesSelected, linesWritten; the notes are filled in at the end only).
     virtual void countsUpdated(const RunSummary& soFar) { (void)soFar; }
@@ -61,6 +67,7 @@ class RunProgress {
 // What a finished run did, for the status line and the benchmarks.
 struct RunSummary {
     std::uint64_t filesVisited = 0;
+    std::uint64_t filesListed = 0;    // by the walk so far: at least filesVisited, for progress
     std::uint64_t filesSelected = 0;  // paths that passed the path test
     std::uint64_t linesWritten = 0;   // files in the playlist (a dry run's: that it would hold)
     std::uint64_t pathsWithLineBreaks = 0;  // selected paths left out: they cannot be one line
@@ -94,13 +101,13 @@ struct RunSummary {
 inline constexpr int kCounterWrap = 50000;  // also the gauge's range
 
 // Runs the whole request. Throws only RunErrors: InvalidPatternError and PlaylistCreateError
-// before anything is walked; FoldersUnreadableError when there were non-empty roots and not
-// one could be listed; PlaylistWriteError when writing failed, or when the run stopped on any
-// other failure (an allocation failure: "out of memory"). After any of these an existing
-// playlist file is as it was, unless it is written in place (a FIFO, a device, standard output,
-// or a file in a folder that takes no new file; see PlaylistFile.h). The caller decides whether
-// to run at all: with no roots, or only empty ones, the run walks nothing but still writes an
-// empty playlist.
+// before anything is walked; RunStoppedError once request.stop asks the run to end;
+// FoldersUnreadableError when there were non-empty roots and not one could be listed;
+// PlaylistWriteError when writing failed, or when the run stopped on any other failure (an
+// allocation failure: "out of memory"). After any of these an existing playlist file is as it
+// was, unless it is written in place (a FIFO, a device, standard output, or a file in a folder
+// that takes no new file; see PlaylistFile.h). The caller decides whether to run at all: with no
+// roots, or only empty ones, the run walks nothing but still writes an empty playlist.
 RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 
 // The status line after a run that completed: "Wrote file to <path>" ("Wrote file to standard
@@ -114,6 +121,9 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 //   "; left out 1 file: Artist pattern '(a+)+x' was too complex to match"
 // Every byte of a path or pattern that is not UTF-8 is shown as "\xNN" (base::displayText).
 std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output);
+
+// The notes of completionMessage alone, each starting with "; " ("" when there are none).
+std::string completionNotes(const RunSummary& summary);
 
 // The note on RunSummary::pathsWrittenWhole, for the window and the command line alike:
 // "3 paths could not be made relative and were written whole" ("1 path ... was ...").

@@ -40,14 +40,15 @@ const std::array<wxComboBox * OptionsFrame::*, kTagFieldCount> OptionsFrame::kCo
     &OptionsFrame::cmbComparison4, &OptionsFrame::cmbComparison5};
 
 OptionsFrame::OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& title,
-                           const SearchValues& current, SearchValuesSink handBack)
+                           const SearchValues& current, SearchValuesSink handBack,
+                           const wxWindow* beside)
     : wxMiniFrame(parent, id, title, wxDefaultPosition, kDesignedSize, kFixedFrameStyle),
       handBack(std::move(handBack)) {
     wxPanel* panel = buildLayout(current);
 
     Bind(wxEVT_BUTTON, &OptionsFrame::OnOK, this, ID_OPTIONS_OK);
     Bind(wxEVT_BUTTON, &OptionsFrame::OnClose, this, ID_OPTIONS_CANCEL);
-    showFitted(*this, *panel, kDesignedSize);
+    showFitted(*this, *panel, kDesignedSize, beside);
     // The window usually opens from a menu; typing then starts in the first box.
     txtAlbum->SetFocus();
 }

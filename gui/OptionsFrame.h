@@ -23,8 +23,10 @@ class OptionsFrame : public wxMiniFrame {
   public:
     // Builds the window from the ten current values and shows it; "OK" hands the edited ten to
     // `handBack`.
+    // Given `beside`, the window opens beside it.
     OptionsFrame(wxWindow* parent, wxWindowID id, const wxString& title,
-                 const SearchValues& current, SearchValuesSink handBack);
+                 const SearchValues& current, SearchValuesSink handBack,
+                 const wxWindow* beside = nullptr);
 
   private:
     wxPanel* buildLayout(const SearchValues& values);

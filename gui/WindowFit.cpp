@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "WindowPlace.h"
+
 namespace {
 
 int atLeast(int designed, int natural) {
@@ -29,14 +31,17 @@ void fit(wxTopLevelWindow& window, wxWindow& content, const wxSize& designed) {
     const wxSize client(std::max(designed.x - decoration.x, need.x),
                         std::max(designed.y - decoration.y, need.y));
     if (window.GetClientSize() != client) window.SetClientSize(client);
+    window.SetMinClientSize(need);
     content.Layout();
 }
 
 }  // namespace
 
-void showFitted(wxTopLevelWindow& window, wxWindow& content, const wxSize& designed) {
+void showFitted(wxTopLevelWindow& window, wxWindow& content, const wxSize& designed,
+                const wxWindow* beside) {
     growToNatural(content);
     fit(window, content, designed);
+    if (beside) placeBeside(window, *beside);
     window.Show();
     fit(window, content, designed);
 }

@@ -7,7 +7,7 @@ class TunewrightApp : public wxApp {
   public:
     // The event loop then runs until the last window has closed.
     bool OnInit() override {
-        openMainWindow();
+        openMainWindow(programIconSources(), userSettings());
         return true;
     }
 };

@@ -68,6 +68,9 @@ class PlaylistFile {
     // playlist was written", "; the playlist is incomplete").
     PlaylistWriteError failure(const std::string& reason) const;
 
+    // What a run that ends now leaves, as the end of a message: "; the old playlist was kept",
+    // "; no playlist was written" or "; the playlist is incomplete".
+    std::string whatIsLeft() const;
     // Whether `path`, as the walk forms it, names this file's own named temporary file, which a
     // walk of its folder meets like any other file.
     bool isOwnTemporary(std::string_view path) const;
@@ -94,7 +97,6 @@ class PlaylistFile {
     void startWriteback(std::size_t written);
     [[noreturn]] void throwCreateError(int error) const;
     [[noreturn]] void throwWriteError(int error) const;
-    std::string whatIsLeft() const;
 
     std::string name_;  // for messages
     std::string path_;  // as given

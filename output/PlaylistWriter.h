@@ -27,6 +27,7 @@ class PlaylistWriter {
 
     // See PlaylistFile.
     PlaylistWriteError failure(const std::string& reason) const { return file_.failure(reason); }
+    std::string whatIsLeft() const { return file_.whatIsLeft(); }
     bool isOwnTemporary(std::string_view path) const { return file_.isOwnTemporary(path); }
     bool createsNewFile() const { return file_.createsNewFile(); }
     const std::string& finalName() const { return file_.finalName(); }

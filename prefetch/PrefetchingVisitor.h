@@ -27,6 +27,8 @@ class FileInTurnVisitor {
     // A selected file; `tagBytes` reads its bytes fetched ahead, or is null where the file is to
     // be read by its path. Valid only during the call.
     virtual void selectedFileVisited(const std::string& path, id3::ByteSource* tagBytes) = 0;
+    // As FileVisitor::filesListed, passed on at once.
+    virtual void filesListed(std::uint64_t count) = 0;
     // As FileVisitor::folderUnreadable, passed on at once: it changes no file's turn.
     virtual void folderUnreadable(const std::string& path, int error) = 0;
     // As FileVisitor::newPlaylistListed, in its turn.
@@ -38,6 +40,7 @@ class PrefetchingVisitor : public FileVisitor {
     PrefetchingVisitor(TagPrefetch& prefetch, FileInTurnVisitor& next)
         : prefetch_(prefetch), next_(next) {}
 
+    void filesListed(std::uint64_t count) override { next_.filesListed(count); }
     void fileListed(const std::string& path, const SharedDirectory& directory) override;
     void folderUnreadable(const std::string& path, int error) override;
     void newPlaylistListed(const std::string& path) override;

@@ -104,6 +104,7 @@ void DirectoryWalkAhead::enter(Folder& folder, FileVisitor& visitor) {
         folder.requested = false;
         --held_;
     }
+    if (filesUnreported_ > 0) visitor.filesListed(std::exchange(filesUnreported_, 0));
     const ListedFolder& listing = *folder.listing;
     if (listing.error != 0) {
         folder.walked = true;
@@ -196,6 +197,7 @@ void DirectoryWalkAhead::takeListings(DirectoryListers::Wait wait) {
 void DirectoryWalkAhead::listed(Folder& folder, std::unique_ptr<ListedFolder> listing) {
     folder.listing = std::move(listing);
     folder.state = Folder::State::Listed;
+    filesUnreported_ += folder.listing->files.size();
     if (Folder* parent = folder.parent) {
         // The parent's directory was held open for this one: let it go with the last.
         if (--parent->unlisted == 0 && parent->walked) parent->listing->directory.reset();

@@ -59,14 +59,15 @@ class DirectoryWalkAhead : public TreeWalk {
     const PlannedFile* planned() const { return planned_ ? &*planned_ : nullptr; }
 
     Window window_;
-    std::string path_;                  // the directory being walked, then each file's path
-    Folder* at_ = nullptr;              // the directory being walked
-    unsigned inFlight_ = 0;             // listings requested and not taken yet
-    unsigned held_ = 0;                 // listings requested or taken, not walked yet
-    bool holdDirectories_ = true;       // false once the process ran out of descriptors
-    bool listingAhead_ = false;         // from the start, or once listings waited
-    std::uint8_t lastEightWaited_ = 0;  // a bit for each of the walk's own last listings
-    DirectoryListing listing_;          // for the directories the walk lists itself
+    std::string path_;                   // the directory being walked, then each file's path
+    Folder* at_ = nullptr;               // the directory being walked
+    unsigned inFlight_ = 0;              // listings requested and not taken yet
+    unsigned held_ = 0;                  // listings requested or taken, not walked yet
+    bool holdDirectories_ = true;        // false once the process ran out of descriptors
+    bool listingAhead_ = false;          // from the start, or once listings waited
+    std::uint8_t lastEightWaited_ = 0;   // a bit for each of the walk's own last listings
+    std::uint64_t filesUnreported_ = 0;  // listed, not yet told to the visitor
+    DirectoryListing listing_;           // for the directories the walk lists itself
     std::vector<DirectoryListers::Listed> taken_;
     std::unique_ptr<Folder> root_;
     std::unique_ptr<DirectoryListers> listers_;  // last: its threads end before the tree goes

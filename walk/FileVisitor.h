@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ class FileVisitor {
     // opened relative to it (its name is the path's last component); keep it for as long as
     // that takes.
     virtual void fileListed(const std::string& path, const SharedDirectory& directory) = 0;
+    // Files listed: `count` more of them, reported before any of these is visited (a walk that
+    // lists ahead reports them when it takes the listings). For progress only.
+    virtual void filesListed(std::uint64_t count) { (void)count; }
     // A folder that could not be listed, the root or one met in the tree, and the system's
     // reason (an errno value, e.g. ENOENT, or ENOTDIR for a root that is a file). The walk goes
     // on without it.

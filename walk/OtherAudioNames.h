@@ -19,6 +19,7 @@ class OtherAudioNames : public FileVisitor {
   public:
     explicit OtherAudioNames(FileVisitor& next) : next_(next) {}
 
+    void filesListed(std::uint64_t count) override { next_.filesListed(count); }
     void fileListed(const std::string& path, const SharedDirectory& directory) override;
     void folderUnreadable(const std::string& path, int error) override;
     void newPlaylistListed(const std::string& path) override;

@@ -77,6 +77,7 @@ bool ReferenceWalk::listDirectory(FileVisitor& visitor, const FolderPlace& place
             case EntryKind::File:
                 path_.resize(directoryPathLength);
                 base::appendPathComponent(path_, entry.name);
+                visitor.filesListed(1);
                 visitor.fileListed(path_, holdDirectories_ ? listing_.directory() : nullptr);
                 break;
             case EntryKind::Directory:

@@ -37,6 +37,16 @@ class FoldersUnreadableError : public RunError {
     using RunError::RunError;
 };
 
+// The run was asked to stop (PlaylistRequest::stop) before it completed: "Stopped", then what it
+// leaves, "; the old playlist was kept" or "; no playlist was written" as a rule. The temporary
+// file is removed and an existing playlist is left as it was, unless it is written in place (a
+// FIFO, a device, standard output: "; the playlist is incomplete"; see PlaylistFile.h).
+class RunStoppedError : public RunError {
+  public:
+    explicit RunStoppedError(const std::string& whatIsLeft = "")
+        : RunError("Stopped" + whatIsLeft) {}
+};
+
 // A pattern of a tested field is not a valid regular expression:
 // "Invalid Artist pattern 'a(': missing closing parenthesis at offset 2", the offset counting
 // code points from the pattern's start; "Invalid Artist pattern 'Beyonc\xe9': not valid UTF-8"

@@ -252,6 +252,42 @@ TEST(PlaylistRun, ReportsAWriteThatFails) {
     }
 }
 
+// The progress a window shows: after every file, the files listed so far and those seen.
+class ListingProgress : public RunProgress {
+  public:
+    void fileVisited(int) override {}
+    void fileReached(const std::string& path) override { reached.push_back(path); }
+    void countsUpdated(const RunSummary& soFar) override {
+        EXPECT_GE(soFar.filesListed, soFar.filesVisited) << "a file seen before it was listed";
+        listed.push_back(soFar.filesListed);
+    }
+    std::vector<std::uint64_t> listed;
+    std::vector<std::string> reached;
+};
+
+TEST(PlaylistRun, TellsTheFilesListedBeforeTheyAreSeenAndEachSelectedPath) {
+    TempDir tree;
+    tree.file("music/a.mp3");
+    tree.file("music/cover.jpg");
+    tree.file("music/x/b.mp3");
+    tree.file("music/x/y/c.mp3");
+    tree.file("music/x/y/d.txt");
+    for (const FolderReads reads : {FolderReads::Ahead, FolderReads::OneAtATime}) {
+        ListingProgress progress;
+        PlaylistRequest request{{tree.path("music")}, tree.path("out.m3u"), {}};
+        request.folderReads = reads;
+        const RunSummary summary = runPlaylist(request, progress);
+        EXPECT_EQ(summary.filesListed, 5u);
+        ASSERT_EQ(progress.listed.size(), 5u);
+        EXPECT_EQ(progress.listed.back(), 5u);
+        EXPECT_TRUE(std::is_sorted(progress.listed.begin(), progress.listed.end()));
+        std::sort(progress.reached.begin(), progress.reached.end());
+        EXPECT_EQ(progress.reached,
+                  (std::vector<std::string>{tree.path("music/a.mp3"), tree.path("music/x/b.mp3"),
+                                            tree.path("music/x/y/c.mp3")}));
+    }
+}
+
 TEST(PlaylistRun, CounterWrapsAtTheGaugeRangeAndWritesEveryLine) {
     TempDir tree;
     const std::string music = tree.path("music");

@@ -56,9 +56,8 @@ class FilteredRunTest : public testing::Test {
         status.SetStatusText("");
         EXPECT_TRUE(activate(*main));
         input.click(*main->FindWindow(ID_MAKE_M3U));
-        EXPECT_TRUE(waitUntil([&] {
-            return !status.GetStatusText().empty() && status.GetStatusText() != "Working";
-        }));
+        EXPECT_TRUE(
+            waitUntil([&] { return !status.GetStatusText().empty() && !main->IsRunning(); }));
         return status.GetStatusText();
     }
 
@@ -72,13 +71,13 @@ class FilteredRunTest : public testing::Test {
 
 TEST_F(FilteredRunTest, ArtistTestKeepsMatchingFilesAndEmptyComparisonTurnsItOff) {
     setTest(TagField::Artist, "Queen;wings", "Equals");
-    EXPECT_EQ(run(), "Wrote file to " + playlist + "; could not open 1 file");
+    EXPECT_EQ(run(), "Wrote 4 files to " + playlist + "; could not open 1 file");
     EXPECT_EQ(linesOf(readFile(playlist)),
               (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("both.mp3"),
                                           song("v1/queen-v1.mp3")}));
 
     setTest(TagField::Artist, "Queen;wings", "");
-    EXPECT_EQ(run(), "Wrote file to " + playlist);
+    EXPECT_EQ(run(), "Wrote 8 files to " + playlist);
     EXPECT_EQ(linesOf(readFile(playlist)),
               (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("both.mp3"),
                                           song("v1/queen-v1.mp3"), song("untagged.mp3"),
@@ -89,7 +88,7 @@ TEST_F(FilteredRunTest, ArtistTestKeepsMatchingFilesAndEmptyComparisonTurnsItOff
 TEST_F(FilteredRunTest, AnyPassingFieldAdmitsAFile) {
     setTest(TagField::Year, "197[57]", "Equals");
     setTest(TagField::Genre, "Rock", "Is Not");
-    EXPECT_EQ(run(), "Wrote file to " + playlist + "; could not open 1 file");
+    EXPECT_EQ(run(), "Wrote 8 files to " + playlist + "; could not open 1 file");
     // Queen passes by year; every other file by its genre: Pop, or "None" where there is none.
     EXPECT_EQ(linesOf(readFile(playlist)),
               (std::multiset<std::string>{song("queen.mp3"), song("wings.mp3"), song("both.mp3"),
@@ -98,7 +97,7 @@ TEST_F(FilteredRunTest, AnyPassingFieldAdmitsAFile) {
                                           song("bad/dangling.mp3")}));
 
     setTest(TagField::Genre, "Rock", "Equals");
-    EXPECT_EQ(run(), "Wrote file to " + playlist + "; could not open 1 file");
+    EXPECT_EQ(run(), "Wrote 2 files to " + playlist + "; could not open 1 file");
     // The ID3v1 song (1977, Pop) passes by its year alone.
     EXPECT_EQ(linesOf(readFile(playlist)),
               (std::multiset<std::string>{song("queen.mp3"), song("v1/queen-v1.mp3")}));

@@ -172,14 +172,15 @@ TEST(IconFile, HoldsSixteenThirtyTwoAndFortyEightPixelImages) {
     EXPECT_EQ(sizes, (std::set<int>{16, 32, 48}));
 }
 
-TEST(AboutInfo, NamesTheProgramItsVersionCopyrightAndWebSite) {
+TEST(AboutInfo, NamesTheProgramItsVersionCopyrightAndManualButNoAddressThatLeadsNowhere) {
     const wxAboutDialogInfo info = makeAboutInfo();
     EXPECT_EQ(info.GetName(), "Tunewright");
     EXPECT_EQ(info.GetVersion(), "1.2");
     EXPECT_TRUE(info.HasCopyright());
-    ASSERT_TRUE(info.HasWebSite());
-    EXPECT_TRUE(info.GetWebSiteURL().StartsWith("https://"));
-    EXPECT_EQ(info.GetWebSiteDescription(), info.GetWebSiteURL());
+    EXPECT_TRUE(info.GetDescription().Contains("man tunewright"));
+    EXPECT_FALSE(info.HasWebSite());
+    for (const wxString& text : {info.GetDescription(), info.GetCopyright()})
+        EXPECT_FALSE(text.Contains("example")) << text;
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(StatusLineTest, AFolderNamedInIsoLatin1IsShownWithItsBadBytesEscaped) {
         const tunewright::test::PermissionOverridesDropped asAnyUser;
         input.click(*frame->FindWindow(ID_MAKE_M3U));
         const wxString expected = wxString::FromUTF8(
-            "Wrote file to " + out + "; could not read 1 folder: " + dir.path("music") +
+            "Wrote 1 file to " + out + "; could not read 1 folder: " + dir.path("music") +
             "/caf\\xe9 (Permission denied)");
         EXPECT_TRUE(waitUntil([&] { return bar->GetStatusText() == expected; }))
             << "shown: '" << bar->GetStatusText() << "'";

@@ -2,17 +2,52 @@
 // below its natural size, nothing overlapping, and no window bigger than it needs to be.
 #include <gtest/gtest.h>
 #include <wx/eventfilter.h>
+#include <wx/filepicker.h>
 #include <wx/panel.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "DialogHook.h"
 #include "GuiDriver.h"
 #include "MyMiniFrame.h"
 #include "OptionsFrame.h"
+#include "PlaylistFrame.h"
+#include "StatusDetails.h"
+#include "TempDir.h"
+
+// The status details: records what it showed and where, and closes.
+template <>
+class wxExpectModal<StatusDetails> : public wxExpectModalBase<StatusDetails> {
+  public:
+    struct Seen {
+        int count = 0;
+        wxString text;
+        wxRect rect;
+        wxWindow* parent = nullptr;
+    };
+    explicit wxExpectModal(Seen& seen) : seen_(&seen) {}
+
+  protected:
+    int OnInvoked(StatusDetails* dialog) const override {
+        ++seen_->count;
+        seen_->text = dialog->text();
+        seen_->rect = dialog->GetRect();
+        seen_->parent = dialog->GetParent();
+        return wxID_CLOSE;
+    }
+
+  private:
+    Seen* seen_;
+};
 
 namespace {
+
+using tunewright::test::TempDir;
 
 wxString describe(const wxWindow& control) {
     return control.GetClassInfo()->GetClassName() + wxString(" '") + control.GetLabel() + "' (" +
@@ -107,6 +142,17 @@ TEST_F(WindowLayoutTest, OptionsWindowShowsEveryControlWhole) {
     expectControlsShownWhole(panel);
 }
 
+TEST_F(WindowLayoutTest, PlaylistWindowShowsEveryControlWhole) {
+    ASSERT_TRUE(activate(*frame));
+    auto* playlist = new PlaylistFrame(
+        {}, [](const PlaylistChoices&) {}, frame);
+    ASSERT_TRUE(activate(*playlist));
+    const wxPanel& panel = panelOf(*playlist);
+    expectFitted(*playlist, panel, wxSize(360, 420));
+    expectControlsShownWhole(panel);
+    EXPECT_EQ(squeezed.seen, std::vector<std::string>{});
+}
+
 TEST_F(WindowLayoutTest, NoWindowIsLaidOutInLessRoomThanItsContentNeeds) {
     ASSERT_TRUE(activate(*frame));
     auto* options = new OptionsFrame(nullptr, wxID_ANY, "Advanced Options",
@@ -114,6 +160,97 @@ TEST_F(WindowLayoutTest, NoWindowIsLaidOutInLessRoomThanItsContentNeeds) {
     ASSERT_TRUE(activate(*options));
     runEventsFor(100ms);
     EXPECT_EQ(squeezed.seen, std::vector<std::string>{});
+}
+
+// A path of 60 characters shows whole in each path box when the window opens.
+TEST_F(WindowLayoutTest, MainWindowOpensWideEnoughForASixtyCharacterPath) {
+    ASSERT_TRUE(activate(*frame));
+    const wxString path = "/home/me/Music/Various Artists/Best of the Year 2024/ode.mp3";
+    ASSERT_EQ(path.size(), 60u);
+    for (wxTextCtrl* box : {findNamed<wxTextCtrl>(*frame, "txtDirs"),
+                            findNamed<wxFilePickerCtrl>(*frame, "fbb")->GetTextCtrl()}) {
+        EXPECT_GE(box->GetSize().x, box->GetSizeFromTextSize(box->GetTextExtent(path)).x)
+            << box->GetName() << " is too narrow for " << path;
+    }
+}
+
+TEST_F(WindowLayoutTest, MainWindowResizedKeepsItsFieldsUsable) {
+    ASSERT_TRUE(activate(*frame));
+    const wxPanel& panel = panelOf(*frame);
+    auto* dirs = findNamed<wxTextCtrl>(*frame, "txtDirs");
+    auto* file = findNamed<wxFilePickerCtrl>(*frame, "fbb")->GetTextCtrl();
+    const wxSize opened = frame->GetSize();
+    const int dirsWidth = dirs->GetSize().x;
+    const int fileWidth = file->GetSize().x;
+
+    const struct {
+        wxSize asked;
+        const char* what;
+    } sizes[] = {{opened + wxSize(300, 80), "wider and taller"},
+                 {wxSize(200, 100), "smaller than it opened"},
+                 {opened, "as it opened"}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.what);
+        frame->SetSize(size.asked);
+        const wxSize expected(std::max(size.asked.x, frame->GetMinSize().x),
+                              std::max(size.asked.y, frame->GetMinSize().y));
+        EXPECT_TRUE(waitUntil([&] { return frame->GetSize() == expected; }))
+            << frame->GetSize().x << "x" << frame->GetSize().y;
+        runEventsFor(100ms);
+        expectControlsShownWhole(panel);
+        expectControlsShownWhole(*frame->GetStatusBar());
+        // The path boxes take the width the window gains, and keep what they had at the start.
+        const int gained = frame->GetSize().x - opened.x;
+        EXPECT_EQ(dirs->GetSize().x, dirsWidth + gained);
+        EXPECT_EQ(file->GetSize().x, fileWidth + gained);
+    }
+    EXPECT_EQ(squeezed.seen, std::vector<std::string>{});
+}
+
+TEST_F(WindowLayoutTest, OptionsOpenBesideTheMainWindow) {
+    ASSERT_TRUE(activate(*frame));
+    wxCommandEvent choose(wxEVT_MENU, ID_OPTIONS);
+    frame->ProcessWindowEvent(choose);
+    const std::vector<OptionsFrame*> options = openWindows<OptionsFrame>();
+    ASSERT_EQ(options.size(), 1u);
+    ASSERT_TRUE(activate(*options.front()));
+    EXPECT_FALSE(options.front()->GetScreenRect().Intersects(frame->GetScreenRect()))
+        << "the options window covers the main window";
+}
+
+TEST_F(WindowLayoutTest, ALongStatusIsShownWholeInDetailsCentredOnTheWindow) {
+    ASSERT_TRUE(activate(*frame));
+    TempDir dir;
+    const std::string out =
+        dir.path("Playlists for the long drive north/Collected in the winter of the year/all.m3u");
+    frame->SetSize(frame->GetMinSize());  // a status line too short for the whole text
+    findNamed<wxTextCtrl>(*frame, "txtDirs")->SetValue(dir.root());
+    findNamed<wxFilePickerCtrl>(*frame, "fbb")->GetTextCtrl()->SetValue(out);
+    wxWindow& details = *frame->FindWindow(ID_DETAILS);
+    EXPECT_FALSE(details.IsEnabled()) << "nothing to detail before a run";
+
+    UserInput input;
+    input.click(*frame->FindWindow(ID_MAKE_M3U));
+    const wxString whole = "Cannot write " + out + ": No such file or directory";
+    ASSERT_TRUE(waitUntil([&] { return frame->GetStatusBar()->GetStatusText() == whole; }));
+    EXPECT_TRUE(waitUntil([&] { return frame->GetStatusBar()->GetField(0).IsEllipsized(); }));
+    ASSERT_TRUE(details.IsEnabled());
+
+    // Reached from the keyboard: the focus on the button, then Space.
+    details.SetFocus();
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == &details; }));
+    wxExpectModal<StatusDetails>::Seen seen;
+    const auto pressSpace = [&] {
+        input.press(WXK_SPACE);
+        EXPECT_TRUE(waitUntil([&] { return seen.count == 1; })) << "no details shown";
+    };
+    wxTEST_DIALOG(pressSpace(), wxExpectModal<StatusDetails>(seen));
+    EXPECT_EQ(seen.text, whole);
+    EXPECT_EQ(seen.parent, frame);
+    const wxPoint middle = frame->GetRect().GetPosition() + frame->GetSize() / 2;
+    const wxPoint shown = seen.rect.GetPosition() + seen.rect.GetSize() / 2;
+    EXPECT_LE(std::abs(middle.x - shown.x), 1);
+    EXPECT_LE(std::abs(middle.y - shown.y), 1);
 }
 
 }  // namespace

@@ -288,8 +288,9 @@ check_start() {
     local elsewhere=$scratch/elsewhere
     mkdir -p "$elsewhere/music"
     : >"$elsewhere/music/song.mp3"
+    # Settings of its own: the window starts empty, and the user's settings stay untouched.
     (cd "$elsewhere" && XDG_DATA_DIRS="$root/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
-        exec "$root/bin/tunewright") >"$scratch/program.log" 2>&1 &
+        XDG_CONFIG_HOME="$scratch/config" exec "$root/bin/tunewright") >"$scratch/program.log" 2>&1 &
     program_pid=$!
 
     # Up to 30 s for the window to appear.
