@@ -38,6 +38,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         FilterStep* filter;
         ShapedPlaylist* shaped;
         TrackReader* tracks;  // reads each selected file for the shaped playlist
+        bool modernNames;     // selects by isModernAudioPath
     };
 
     PlaylistCollector(const Steps& steps, RunProgress& progress, DirectoryHolder& walk)
@@ -46,6 +47,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
           filter_(steps.filter),
           shaped_(steps.shaped),
           tracks_(steps.tracks),
+          modernNames_(steps.modernNames),
           walk_(walk) {}
 
     void fileListed(const std::string& path, const SharedDirectory& /*directory*/) override {
@@ -67,8 +69,9 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     bool selects(const std::string& path) const override {
         // A name with a line feed before ".mp3" is selected too, so that it is counted as left
         // out for its line break.
-        return (isAudioPath(path) || isAudioPathButForLineFeeds(path)) &&
-               !(writer_ && writer_->isOwnTemporary(path));
+        const bool audio = modernNames_ ? isModernAudioPath(path)
+                                        : isAudioPath(path) || isAudioPathButForLineFeeds(path);
+        return audio && !(writer_ && writer_->isOwnTemporary(path));
     }
 
     void otherFileVisited() override {
@@ -95,6 +98,8 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
             summary.tagsUnreadable = filter_->tagsUnreadable();
             summary.filesUndecided = filter_->filesUndecided();
             summary.undecidedPattern = filter_->undecidedPattern();
+            summary.yearsOnlyInDates = filter_->yearsOnlyInDates();
+            summary.bareGenreNumbers = filter_->bareGenreNumbers();
         }
         if (tracks_) {
             summary.filesUnopenable += tracks_->filesUnreadable();
@@ -149,6 +154,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     FilterStep* filter_;
     ShapedPlaylist* shaped_;
     TrackReader* tracks_;
+    bool modernNames_;
     DirectoryHolder& walk_;
     int count_ = 0;
     RunSummary summary_;
@@ -159,12 +165,32 @@ id3::FilterLabels trackLabels(const ShapedPlaylist& shaped, const SearchSettings
     id3::FilterLabels labels = shaped.trackLabels();
     for (const TagFieldInfo& field : kTagFields)
         if (!(search.*field.comparison).empty()) labels = labels.with(index(field.field));
+    // The dates a year test may read (FilterStep).
+    if (!search.compYear.empty()) labels = labels.with(id3::kRecordingDateIndex);
     return labels;
 }
 
 std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
+
+}  // namespace
+
+std::vector<std::string> modernHints(const RunSummary& summary) {
+    std::vector<std::string> hints;
+    const auto hint = [&](std::uint64_t n, const char* one, const char* many) {
+        if (n > 0) hints.push_back(countOf(n, one, many) + ": see --modern");
+    };
+    hint(summary.modernNames, "file has an audio name in another case or format",
+         "files have an audio name in another case or format");
+    hint(summary.yearsOnlyInDates, "file has a year only in its recording date",
+         "files have a year only in their recording date");
+    hint(summary.bareGenreNumbers, "file has a genre given as a bare number",
+         "files have a genre given as a bare number");
+    return hints;
+}
+
+namespace {
 
 // "/music/Beatels (No such file or directory)"
 std::string unreadableFolder(const RunSummary& summary) {
@@ -202,7 +228,8 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
     try {
         // Patterns are checked before the playlist is opened, so a bad one leaves it as it was.
         std::optional<FilterStep> filter;
-        if (anyComparisonSet(request.search)) filter.emplace(request.search, request.fieldRule);
+        if (anyComparisonSet(request.search))
+            filter.emplace(request.search, request.fieldRule, request.modern);
         std::optional<ShapedPlaylist> shaped;
         if (request.shape.holdsLines()) shaped.emplace(request.shape, request.output);
         std::optional<TrackReader> tracks;
@@ -213,9 +240,10 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         RootsWalk walk(request.folderReads);
         if (writer && writer->createsNewFile())
             walk.alsoList(PlannedFile::at(request.output.path()));
-        PlaylistCollector collector({writer ? &*writer : nullptr, filter ? &*filter : nullptr,
-                                     shaped ? &*shaped : nullptr, tracks ? &*tracks : nullptr},
-                                    progress, walk);
+        PlaylistCollector collector(
+            {writer ? &*writer : nullptr, filter ? &*filter : nullptr, shaped ? &*shaped : nullptr,
+             tracks ? &*tracks : nullptr, request.modern},
+            progress, walk);
         std::unique_ptr<TagPrefetch> prefetch;
         if ((filter || tracks) && request.tagReads == TagReads::Ahead)
             prefetch = TagPrefetch::create();
@@ -223,7 +251,9 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (prefetch) ahead.emplace(*prefetch, collector);
         FileVisitor& inTurn = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
         std::optional<OtherAudioNames> otherAudio;
-        if (request.countOtherAudioNames) otherAudio.emplace(inTurn);
+        // Without --modern it counts the names --modern would select.
+        if (request.countOtherAudioNames || !request.modern)
+            otherAudio.emplace(inTurn, request.modern);
         FileVisitor& visitor = otherAudio ? static_cast<FileVisitor&>(*otherAudio) : inTurn;
         const bool anyListed = walk.walk(request.roots, visitor);
         if (ahead) ahead->finish();
@@ -232,7 +262,9 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (shaped) summary.linesWritten = shaped->finish(writer ? &*writer : nullptr);
         if (writer) writer->commit();
         if (shaped) summary.mappingsUnmatched = shaped->unmatchedMappings();
-        if (otherAudio) summary.otherAudioNames = otherAudio->passedOver();
+        if (otherAudio && request.countOtherAudioNames)
+            summary.otherAudioNames = otherAudio->passedOver();
+        if (otherAudio) summary.modernNames = otherAudio->modernNames();
         if (prefetch) {
             summary.tagsFetchedAhead = prefetch->filesFetched();
             summary.tagsFetchedThroughRing = prefetch->filesThroughRing();
@@ -263,6 +295,7 @@ std::string completionMessage(const RunSummary& summary, const PlaylistTarget& o
     if (summary.filesUndecided > 0)
         message += "; left out " + countOf(summary.filesUndecided, "file", "files") + ": " +
                    summary.undecidedPattern + " was too complex to match";
+    for (const std::string& hint : modernHints(summary)) message += "; " + hint;
     return base::displayText(message);
 }
 

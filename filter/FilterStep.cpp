@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "Labels.h"
+#include "ModernYear.h"
 
 namespace tunewright {
 
@@ -17,9 +18,15 @@ static_assert(std::equal(kTagFields.begin(), kTagFields.end(), id3::kFilterLabel
                          }),
               "the filter's fields ask the reader for its filter labels, in order");
 
-FilterStep::FilterStep(const SearchSettings& settings, FieldRule rule) : filter_(settings, rule) {
+FilterStep::FilterStep(const SearchSettings& settings, FieldRule rule, bool modern)
+    : filter_(settings, rule, modern ? LetterCase::Unicode : LetterCase::Ascii,
+              modern ? id3::BareNumbers::AsReferences : id3::BareNumbers::AsText),
+      modern_(modern) {
     for (const TagFieldInfo& field : kTagFields)
         if (filter_.isTested(field.field)) testedLabels_ = testedLabels_.with(index(field.field));
+    // A modern year comes from the dates too; without --modern they tell what it would find.
+    if (filter_.isTested(TagField::Year))
+        testedLabels_ = testedLabels_.with(id3::kRecordingDateIndex);
 }
 
 bool FilterStep::accepts(const std::string& path, id3::ByteSource* fetched) {
@@ -31,15 +38,39 @@ bool FilterStep::acceptsTag(const id3::Reader* tag) {
     Id3ValueViews values{};
     if (tag) {
         for (const TagFieldInfo& field : kTagFields)
-            if (filter_.isTested(field.field))
-                values[index(field.field)] = tag->findValue(field.readerLabel);
+            if (filter_.isTested(field.field)) values[index(field.field)] = valueOf(*tag, field);
     }
     if (filter_.passes(values)) return true;
     if (!filter_.undecidedPattern().empty()) {
         ++filesUndecided_;
         if (undecidedPattern_.empty()) undecidedPattern_ = filter_.undecidedPattern();
     }
+    if (tag && !modern_) countModernKeeps(*tag, values);
     return false;
+}
+
+const id3::TagValue* FilterStep::valueOf(const id3::Reader& tag, const TagFieldInfo& field) {
+    if (field.field != TagField::Year || !modern_) return tag.findValue(field.readerLabel);
+    const id3::TagValue* source = yearSource(tag);
+    if (!source) return nullptr;
+    firstFourDigits(*source, year_);
+    return &year_;
+}
+
+void FilterStep::countModernKeeps(const id3::Reader& tag, const Id3ValueViews& values) {
+    const std::size_t year = index(TagField::Year);
+    if (filter_.isTested(TagField::Year) && !values[year]) {
+        if (const id3::TagValue* date = recordingDate(tag)) {
+            firstFourDigits(*date, year_);
+            Id3ValueViews withYear = values;
+            withYear[year] = &year_;
+            if (filter_.passes(withYear)) ++yearsOnlyInDates_;
+        }
+    }
+    const id3::TagValue* genre = values[index(TagField::Genre)];
+    if (genre && id3::GenreNames::holdsBareNumber(*genre) &&
+        filter_.passes(values, id3::BareNumbers::AsReferences))
+        ++bareGenreNumbers_;
 }
 
 std::optional<id3::Reader> FilterStep::readTag(const std::string& path, id3::ByteSource* fetched) {

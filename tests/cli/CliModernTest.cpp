@@ -1,0 +1,152 @@
+// tunewright-cli --modern: the playlists it writes beside the window's over a library of today's
+// files, and the notes a run without it adds under -v.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "TagBytes.h"
+#include "TempDir.h"
+
+namespace tunewright {
+namespace {
+
+using namespace test;
+using Arguments = std::vector<std::string>;
+
+class CliModern : public ::testing::Test {
+  protected:
+    CliModern() {
+        tree.file("music/dated.mp3",
+                  tag(4, 0,
+                      frame4("TPE1", text(3, "Björk")) + frame4("TDRC", text(3, "1997-09-22")) +
+                          frame4("TCON", text(3, "Electronic"))) +
+                      audio(300));
+        tree.file("music/bare.mp3",
+                  tag(3, 0,
+                      frame3("TPE1", text(0, "Queen")) + frame3("TYER", text(0, "1975")) +
+                          frame3("TCON", text(0, "17"))) +
+                      audio(300));
+        tree.file("music/LOUD.MP3",
+                  tag(3, 0,
+                      frame3("TPE1", text(0, "Wings")) + frame3("TYER", text(0, "1973")) +
+                          frame3("TCON", text(0, "(17)"))) +
+                      audio(300));
+        tree.file("music/song.mp3.part",
+                  tag(3, 0, frame3("TPE1", text(0, "Queen")) + frame3("TYER", text(0, "1977"))));
+        tree.file("music/plain.mp3",
+                  tag(3, 0,
+                      frame3("TPE1", text(0, "Abba")) + frame3("TYER", text(0, "1974")) +
+                          frame3("TCON", text(0, "Pop"))) +
+                      audio(300));
+        tree.file("music/cover.jpg", "not a song");
+    }
+
+    ProgramOutcome runCli(Arguments arguments) {
+        arguments.insert(arguments.begin(), TUNEWRIGHT_CLI);
+        return runProgram(arguments);
+    }
+
+    // The names of the files in the playlist, sorted: the listing's order is the file system's.
+    std::vector<std::string> namesIn(const std::string& playlist) {
+        std::vector<std::string> names;
+        const std::string folder = music + "/";
+        for (std::size_t start = 0, end; (end = playlist.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            const std::string line = playlist.substr(start, end - start);
+            EXPECT_TRUE(line.starts_with(folder)) << line;
+            names.push_back(line.substr(folder.size()));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir tree;
+    const std::string music = tree.path("music");
+    const std::string out = tree.path("out.m3u");
+};
+
+TEST_F(CliModern, WritesTodaysLibraryWhereTheWindowsRuleLeavesItOut) {
+    using Names = std::vector<std::string>;
+    const struct {
+        Arguments options;
+        Names window, modern;
+    } cases[] = {
+        {{},
+         {"bare.mp3", "dated.mp3", "plain.mp3", "song.mp3.part"},
+         {"LOUD.MP3", "bare.mp3", "dated.mp3", "plain.mp3"}},
+        {{"--year", "1997"}, {}, {"dated.mp3"}},
+        {{"--year", "197"},
+         {"bare.mp3", "plain.mp3", "song.mp3.part"},
+         {"LOUD.MP3", "bare.mp3", "plain.mp3"}},
+        {{"--genre", "Rock"}, {}, {"LOUD.MP3", "bare.mp3"}},
+        {{"--not-genre", "Rock"},
+         {"bare.mp3", "dated.mp3", "plain.mp3", "song.mp3.part"},
+         {"dated.mp3", "plain.mp3"}},
+        {{"--artist", "BJÖRK"}, {}, {"dated.mp3"}},
+        {{"--artist", "björk"}, {"dated.mp3"}, {"dated.mp3"}},
+        {{"--all", "--artist", "queen", "--year", "1975"}, {"bare.mp3"}, {"bare.mp3"}},
+    };
+    for (const auto& c : cases)
+        for (const bool modern : {false, true}) {
+            Arguments arguments = c.options;
+            if (modern) arguments.push_back("--modern");
+            arguments.insert(arguments.end(), {"-o", out, music});
+            const ProgramOutcome outcome = runCli(arguments);
+            const std::string shown = ::testing::PrintToString(arguments);
+            EXPECT_EQ(outcome.exitCode, 0) << shown << outcome.err;
+            EXPECT_EQ(outcome.err, "") << shown;  // silent on success, notes or not
+            EXPECT_EQ(namesIn(readFile(out)), modern ? c.modern : c.window) << shown;
+        }
+}
+
+// Each kind of note once, under -v only, and never with --modern.
+TEST_F(CliModern, VerboseRunsSayOnceWhatModernWouldKeep) {
+    const std::string prefix = "tunewright-cli: ";
+    const std::string names =
+        prefix + "1 file has an audio name in another case or format: see --modern\n";
+    const std::string years =
+        prefix + "1 file has a year only in its recording date: see --modern\n";
+    const std::string genres = prefix + "1 file has a genre given as a bare number: see --modern\n";
+    const struct {
+        Arguments options;
+        std::string notes;
+    } cases[] = {
+        {{}, names},
+        {{"--year", "1997"}, names + years},
+        {{"--genre", "rock"}, names + genres},
+        {{"--year", "1997", "--genre", "rock"}, names + years + genres},
+        {{"--year", "1997", "--genre", "Pop"}, names + years},  // Pop was kept: nothing to say
+        {{"--genre", "Jazz"}, names},  // "17" names no Jazz under --modern either
+    };
+    for (const auto& [options, notes] : cases) {
+        Arguments arguments = options;
+        arguments.insert(arguments.end(), {"-v", "-o", out, music});
+        const ProgramOutcome verbose = runCli(arguments);
+        const std::string shown = ::testing::PrintToString(arguments);
+        EXPECT_EQ(verbose.exitCode, 0) << shown;
+        const std::size_t first = verbose.err.find(notes);
+        EXPECT_NE(first, std::string::npos) << shown << verbose.err;
+        EXPECT_TRUE(verbose.err.ends_with(notes)) << shown << verbose.err;
+        // Once: no other note of --modern before them.
+        EXPECT_EQ(verbose.err.find("--modern"), verbose.err.find(notes) + notes.find("--modern"))
+            << shown << verbose.err;
+
+        arguments.insert(arguments.begin(), "--modern");
+        const ProgramOutcome modern = runCli(arguments);
+        EXPECT_EQ(modern.exitCode, 0) << shown;
+        EXPECT_EQ(modern.err.find("--modern"), std::string::npos) << shown << modern.err;
+    }
+}
+
+TEST_F(CliModern, HelpDescribesTheSwitch) {
+    const ProgramOutcome help = runCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* said : {"--modern", ".flac", ".aiff", "BJÖRK"})
+        EXPECT_NE(help.out.find(said), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace tunewright
