@@ -235,7 +235,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         std::optional<TrackReader> tracks;
         if (shaped && shaped->readsTracks())
             tracks.emplace(trackLabels(*shaped, request.search), shaped->needsLength(),
-                           request.shape.maxBytes.has_value());
+                           request.shape.maxBytes.has_value(), request.modern);
         if (!request.dryRun) writer.emplace(request.output);
         RootsWalk walk(request.folderReads);
         if (writer && writer->createsNewFile())

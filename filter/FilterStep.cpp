@@ -4,8 +4,10 @@
 #include <new>
 
 #include "Errors.h"
+#include "FileSource.h"
 #include "Labels.h"
 #include "ModernYear.h"
+#include "TagFormats.h"
 
 namespace tunewright {
 
@@ -30,11 +32,13 @@ FilterStep::FilterStep(const SearchSettings& settings, FieldRule rule, bool mode
 }
 
 bool FilterStep::accepts(const std::string& path, id3::ByteSource* fetched) {
-    const std::optional<id3::Reader> reader = readTag(path, fetched);
-    return acceptsTag(reader ? &*reader : nullptr);
+    const bool accepted = acceptsTag(readTag(path, fetched));
+    id3Tag_.reset();
+    flacTag_.reset();
+    return accepted;
 }
 
-bool FilterStep::acceptsTag(const id3::Reader* tag) {
+bool FilterStep::acceptsTag(const id3::TagLookup* tag) {
     Id3ValueViews values{};
     if (tag) {
         for (const TagFieldInfo& field : kTagFields)
@@ -49,7 +53,7 @@ bool FilterStep::acceptsTag(const id3::Reader* tag) {
     return false;
 }
 
-const id3::TagValue* FilterStep::valueOf(const id3::Reader& tag, const TagFieldInfo& field) {
+const id3::TagValue* FilterStep::valueOf(const id3::TagLookup& tag, const TagFieldInfo& field) {
     if (field.field != TagField::Year || !modern_) return tag.findValue(field.readerLabel);
     const id3::TagValue* source = yearSource(tag);
     if (!source) return nullptr;
@@ -57,7 +61,7 @@ const id3::TagValue* FilterStep::valueOf(const id3::Reader& tag, const TagFieldI
     return &year_;
 }
 
-void FilterStep::countModernKeeps(const id3::Reader& tag, const Id3ValueViews& values) {
+void FilterStep::countModernKeeps(const id3::TagLookup& tag, const Id3ValueViews& values) {
     const std::size_t year = index(TagField::Year);
     if (filter_.isTested(TagField::Year) && !values[year]) {
         if (const id3::TagValue* date = recordingDate(tag)) {
@@ -73,13 +77,19 @@ void FilterStep::countModernKeeps(const id3::Reader& tag, const Id3ValueViews& v
         ++bareGenreNumbers_;
 }
 
-std::optional<id3::Reader> FilterStep::readTag(const std::string& path, id3::ByteSource* fetched) {
+const id3::TagLookup* FilterStep::readFormat(const std::string& path, id3::ByteSource* fetched) {
+    if (tagFormatOf(path, modern_) == TagFormat::Flac) {
+        if (fetched) return &flacTag_.emplace(*fetched);
+        id3::FileSource file(path.c_str());
+        return &flacTag_.emplace(file);
+    }
+    if (fetched) return &id3Tag_.emplace(*fetched, id3::FrameData::ValuesOnly, testedLabels_);
+    return &id3Tag_.emplace(path.c_str(), id3::FrameData::ValuesOnly, testedLabels_);
+}
+
+const id3::TagLookup* FilterStep::readTag(const std::string& path, id3::ByteSource* fetched) {
     try {
-        if (fetched)
-            return std::optional<id3::Reader>(std::in_place, *fetched, id3::FrameData::ValuesOnly,
-                                              testedLabels_);
-        return std::optional<id3::Reader>(std::in_place, path.c_str(), id3::FrameData::ValuesOnly,
-                                          testedLabels_);
+        return readFormat(path, fetched);
     } catch (const id3::FileAccessError&) {
         ++filesUnopenable_;
     } catch (const std::bad_alloc&) {
@@ -91,7 +101,7 @@ std::optional<id3::Reader> FilterStep::readTag(const std::string& path, id3::Byt
         // goes wrong in one file.
         ++tagsUnreadable_;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 }  // namespace tunewright

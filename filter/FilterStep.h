@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "FlacTag.h"
 #include "Reader.h"
 #include "SearchSettings.h"
 #include "TagFilter.h"
@@ -34,7 +35,7 @@ class FilterStep {
     bool accepts(const std::string& path, id3::ByteSource* fetched = nullptr);
     // The same for a tag the caller read with (at least) the labels of the tested fields;
     // nullptr when the file has no tag or it could not be read.
-    bool acceptsTag(const id3::Reader* tag);
+    bool acceptsTag(const id3::TagLookup* tag);
 
     // Selected files whose tag could not be read: malformed, past the reader's limits, data that
     // does not inflate or decode, or any other failure of the reader but running out of memory.
@@ -53,17 +54,22 @@ class FilterStep {
     std::uint64_t bareGenreNumbers() const { return bareGenreNumbers_; }
 
   private:
-    // The file's tag, from `fetched` or else from the file at `path`, or nothing when it cannot
-    // be read (counted).
-    std::optional<id3::Reader> readTag(const std::string& path, id3::ByteSource* fetched);
+    // The file's tag, from `fetched` or else from the file at `path`, read by the reader its
+    // format needs (TagFormats.h); nullptr when it cannot be read (counted). It lasts until the
+    // next file's.
+    const id3::TagLookup* readTag(const std::string& path, id3::ByteSource* fetched);
+    const id3::TagLookup* readFormat(const std::string& path, id3::ByteSource* fetched);
     // The value a tested field is tested with; nullptr when absent.
-    const id3::TagValue* valueOf(const id3::Reader& tag, const TagFieldInfo& field);
+    const id3::TagValue* valueOf(const id3::TagLookup& tag, const TagFieldInfo& field);
     // After a refusal without `modern`: counts the file where --modern's reading would keep it.
-    void countModernKeeps(const id3::Reader& tag, const Id3ValueViews& values);
+    void countModernKeeps(const id3::TagLookup& tag, const Id3ValueViews& values);
 
     TagFilter filter_;
     bool modern_;
     id3::TagValue year_;  // the year as --modern reads it, for the file being tested
+    // The tag of the file being tested, in the reader of its format.
+    std::optional<id3::Reader> id3Tag_;
+    std::optional<flac::FlacTag> flacTag_;
     // The reader's labels of the tested fields: the frames of the others are only checked.
     id3::FilterLabels testedLabels_;
     std::uint64_t tagsUnreadable_ = 0;

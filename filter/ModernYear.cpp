@@ -25,7 +25,7 @@ id3::TagString yearOf(const id3::TagString& s) {
 
 }  // namespace
 
-const id3::TagValue* recordingDate(const id3::Reader& tag) {
+const id3::TagValue* recordingDate(const id3::TagLookup& tag) {
     for (std::string_view id : id3::kRecordingDateIds) {
         const id3::TagValue* date = tag.findValue(id);
         if (date && !id3::isEmpty(*date)) return date;
@@ -33,7 +33,7 @@ const id3::TagValue* recordingDate(const id3::Reader& tag) {
     return nullptr;
 }
 
-const id3::TagValue* yearSource(const id3::Reader& tag) {
+const id3::TagValue* yearSource(const id3::TagLookup& tag) {
     if (const id3::TagValue* year = tag.findValue("year")) return year;
     return recordingDate(tag);
 }

@@ -3,18 +3,18 @@
 // "TDOR" ("2003-05-01" is the year "2003").
 #pragma once
 
-#include "Reader.h"
+#include "TagLookup.h"
 #include "TagValue.h"
 
 namespace tunewright {
 
 // The tag's first date of kRecordingDateIds with a value; nullptr when there is none. The reader
 // keeps them only when it was asked for id3::kRecordingDateIndex.
-const id3::TagValue* recordingDate(const id3::Reader& tag);
+const id3::TagValue* recordingDate(const id3::TagLookup& tag);
 
 // The value the year is taken from: the "year" label's, else recordingDate's; nullptr when
 // there is none.
-const id3::TagValue* yearSource(const id3::Reader& tag);
+const id3::TagValue* yearSource(const id3::TagLookup& tag);
 
 // `value` with each string cut to its first four characters where these are ASCII digits; a
 // string that does not begin with four digits is kept whole. Into `year`.

@@ -10,6 +10,7 @@
 #include "ByteSource.h"
 #include "Errors.h"
 #include "Labels.h"
+#include "TagFormats.h"
 
 namespace tunewright {
 namespace {
@@ -41,16 +42,27 @@ std::int32_t wholeSeconds(const std::optional<double>& seconds) {
     return whole > std::numeric_limits<std::int32_t>::max() ? -1 : static_cast<std::int32_t>(whole);
 }
 
+const id3::TagLookup* TrackReader::tag() const {
+    if (flacTag_) return &*flacTag_;
+    return tag_ ? &*tag_ : nullptr;
+}
+
 void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
     ownSource_.reset();
     source_ = nullptr;
     tag_.reset();
+    flacTag_.reset();
     tagEnd_ = 0;
     fileBytes_.reset();
     seconds_.reset();
     try {
         source_ = fetched ? fetched : &ownSource_.emplace(path.c_str());
         if (fileSize_ || audioLength_) fileBytes_ = source_->fileBytes();
+        if (tagFormatOf(path, modern_) == TagFormat::Flac) {
+            seconds_ = flacTag_.emplace(*source_).seconds();
+            source_ = nullptr;  // its length is told: no audio to read
+            return;
+        }
         if (audioLength_) source_->readPastHints(mpeg::kHeadBytes);
         tag_.emplace(*source_, id3::FrameData::ValuesOnly, labels_);
         tagEnd_ = tagEndOf(*tag_);
@@ -58,12 +70,14 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
         ++filesUnreadable_;
         source_ = nullptr;
         tag_.reset();
+        flacTag_.reset();
     } catch (const id3::Error&) {
         // Malformed, past the reader's limits, or data that does not inflate or decode: where
         // the audio starts is not known either.
         ++tagsUnreadable_;
         source_ = nullptr;
         tag_.reset();
+        flacTag_.reset();
     }
 }
 
@@ -102,7 +116,7 @@ std::optional<double> TrackReader::lengthFromHead(id3::ByteSource& source) {
     // written: not for a frame count (Xing, Info, VBRI), and for a length from the bitrate only
     // near a half second. Most files need no read at their end.
     if (tunewright::wholeSeconds(seconds) == tunewright::wholeSeconds(withoutV1)) return seconds;
-    return endsWithV1Tag(tag(), source) ? withoutV1 : seconds;
+    return endsWithV1Tag(tag_ ? &*tag_ : nullptr, source) ? withoutV1 : seconds;
 }
 
 }  // namespace tunewright

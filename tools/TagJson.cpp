@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "FileSource.h"
 #include "GenreNames.h"
 #include "Labels.h"
 #include "PathText.h"
+#include "TagFormats.h"
 #include "Utf8.h"
 
 namespace tagdump {
@@ -149,11 +151,12 @@ void writeFrame(std::ostream& out, const id3::Frame& frame) {
 }
 
 // The genre names that the tag filter's genre test matches for the "genre" label's value.
-void writeTestedGenres(std::ostream& out, const id3::TagValue* value) {
+void writeTestedGenres(std::ostream& out, const id3::TagValue* value,
+                       id3::BareNumbers bare = id3::BareNumbers::AsText) {
     static const id3::GenreNames genres;
     std::vector<std::u32string_view> names;
     std::vector<std::u32string> widened;
-    genres.testedNames(value, names, widened);
+    genres.testedNames(value, names, widened, bare);
 
     PieceBuffer buffer(out);
     buffer.text() += '[';
@@ -230,13 +233,62 @@ void writeError(std::ostream& out, const std::filesystem::path& path, const id3:
     out << ",\"offset\":" << error.offset() << "}}";
 }
 
+void writeFlac(std::ostream& out, const std::filesystem::path& path, const flac::FlacTag& tag) {
+    out << '{';
+    writePath(out, path);
+    out << R"(,"format":"FLAC","version":null,"frames":[)";
+    const auto& values = tag.comment().values();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out << ',';
+        out << "{\"id\":";
+        writeString(out, values[i].first);
+        out << ",\"value\":";
+        writeValue(out, &values[i].second);
+        out << ",\"raw_len\":null}";
+    }
+    out << "],\"labels\":{";
+    bool first = true;
+    for (const id3::LabelMapping& mapping : id3::_simpleDataMapping) {
+        if (!first) out << ',';
+        first = false;
+        writeString(out, mapping.label);
+        out << ':';
+        writeValue(out, tag.findValue(mapping.label));
+    }
+    out << "},\"genre_as_tested\":";
+    writeTestedGenres(out, tag.findValue("genre"), id3::BareNumbers::AsReferences);
+    out << ",\"seconds\":";
+    if (tag.seconds())
+        out << *tag.seconds();
+    else
+        out << "null";
+    out << '}';
+}
+
+void writeFlacFile(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<flac::FlacTag> tag;
+    try {
+        id3::FileSource file(path.c_str());
+        tag.emplace(file);
+    } catch (const id3::Error& error) {
+        writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        writeMemoryError(out, path);
+        return;
+    }
+    writeFlac(out, path, *tag);
+}
+
 void writeMemoryError(std::ostream& out, const std::filesystem::path& path) {
     out << '{';
     writePath(out, path);
     out << R"(,"error":{"kind":"memory","message":"out of memory","offset":null}})";
 }
 
-void writeFile(std::ostream& out, const std::filesystem::path& path) {
+void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern) {
+    if (modern && tunewright::tagFormatOf(path.native(), true) == tunewright::TagFormat::Flac)
+        return writeFlacFile(out, path);
     std::optional<id3::Reader> reader;
     try {
         // Pictures and other frames that give no value are passed over, only their length kept.

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "Errors.h"
+#include "FlacTag.h"
 #include "Reader.h"
 
 namespace tagdump {
@@ -20,6 +21,12 @@ void writeValue(std::ostream& out, const id3::TagValue* value);
 // "path_bytes": "<lower-case hex>", in both forms.
 void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader);
 
+// The same form for a FLAC file's Vorbis comment, named: {"path": P, "format": "FLAC",
+// "version": null, "frames": [...], "labels": {...}, "genre_as_tested": [...], "seconds": S or
+// null}, each frame a field the run reads as {"id": NAME, "value": V, "raw_len": null}; the
+// genre names as --modern tests them.
+void writeFlac(std::ostream& out, const std::filesystem::path& path, const flac::FlacTag& tag);
+
 // {"path": P, "error": {"kind": K, "message": M, "offset": N}} for an id3::Error, N being the
 // byte offset where reading stopped.
 void writeError(std::ostream& out, const std::filesystem::path& path, const id3::Error& error);
@@ -29,7 +36,10 @@ void writeError(std::ostream& out, const std::filesystem::path& path, const id3:
 void writeMemoryError(std::ostream& out, const std::filesystem::path& path);
 
 // Reads the file (the data of frames that give no value passed over, as FrameData::AllValues)
-// and writes one of the forms above (without a line end).
-void writeFile(std::ostream& out, const std::filesystem::path& path);
+// and writes one of the forms above (without a line end). `modern` (--modern): a file named as
+// FLAC is read as FLAC.
+void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern = false);
+// Reads the file as FLAC and writes writeFlac's form or an error's.
+void writeFlacFile(std::ostream& out, const std::filesystem::path& path);
 
 }  // namespace tagdump

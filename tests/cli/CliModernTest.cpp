@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FlacBytes.h"
 #include "ProgramRun.h"
 #include "TagBytes.h"
 #include "TempDir.h"
@@ -42,6 +43,12 @@ class CliModern : public ::testing::Test {
                           frame3("TCON", text(0, "Pop"))) +
                       audio(300));
         tree.file("music/cover.jpg", "not a song");
+        tree.file("music/tagged.flac",
+                  flacFile(streamInfo(44100, 44100 * 125) +
+                           block(4,
+                                 vorbisComment("v", {"ARTIST=Queen", "TITLE=Tie Your Mother Down",
+                                                     "DATE=1976-12-10", "GENRE=17"}),
+                                 true)));
     }
 
     ProgramOutcome runCli(Arguments arguments) {
@@ -76,18 +83,20 @@ TEST_F(CliModern, WritesTodaysLibraryWhereTheWindowsRuleLeavesItOut) {
     } cases[] = {
         {{},
          {"bare.mp3", "dated.mp3", "plain.mp3", "song.mp3.part"},
-         {"LOUD.MP3", "bare.mp3", "dated.mp3", "plain.mp3"}},
+         {"LOUD.MP3", "bare.mp3", "dated.mp3", "plain.mp3", "tagged.flac"}},
         {{"--year", "1997"}, {}, {"dated.mp3"}},
         {{"--year", "197"},
          {"bare.mp3", "plain.mp3", "song.mp3.part"},
-         {"LOUD.MP3", "bare.mp3", "plain.mp3"}},
-        {{"--genre", "Rock"}, {}, {"LOUD.MP3", "bare.mp3"}},
+         {"LOUD.MP3", "bare.mp3", "plain.mp3", "tagged.flac"}},
+        {{"--year", "1976$"}, {}, {"tagged.flac"}},
+        {{"--genre", "Rock"}, {}, {"LOUD.MP3", "bare.mp3", "tagged.flac"}},
         {{"--not-genre", "Rock"},
          {"bare.mp3", "dated.mp3", "plain.mp3", "song.mp3.part"},
          {"dated.mp3", "plain.mp3"}},
         {{"--artist", "BJÖRK"}, {}, {"dated.mp3"}},
         {{"--artist", "björk"}, {"dated.mp3"}, {"dated.mp3"}},
         {{"--all", "--artist", "queen", "--year", "1975"}, {"bare.mp3"}, {"bare.mp3"}},
+        {{"--all", "--artist", "QUEEN", "--title", "tie"}, {}, {"tagged.flac"}},
     };
     for (const auto& c : cases)
         for (const bool modern : {false, true}) {
@@ -106,7 +115,7 @@ TEST_F(CliModern, WritesTodaysLibraryWhereTheWindowsRuleLeavesItOut) {
 TEST_F(CliModern, VerboseRunsSayOnceWhatModernWouldKeep) {
     const std::string prefix = "tunewright-cli: ";
     const std::string names =
-        prefix + "1 file has an audio name in another case or format: see --modern\n";
+        prefix + "2 files have an audio name in another case or format: see --modern\n";
     const std::string years =
         prefix + "1 file has a year only in its recording date: see --modern\n";
     const std::string genres = prefix + "1 file has a genre given as a bare number: see --modern\n";
@@ -139,6 +148,15 @@ TEST_F(CliModern, VerboseRunsSayOnceWhatModernWouldKeep) {
         EXPECT_EQ(modern.exitCode, 0) << shown;
         EXPECT_EQ(modern.err.find("--modern"), std::string::npos) << shown << modern.err;
     }
+}
+
+// The length of a FLAC file is STREAMINFO's: 125 s.
+TEST_F(CliModern, ExtendedPlaylistsGiveAFlacFilesLength) {
+    const ProgramOutcome outcome = runCli({"--modern", "--extended", "--artist", "Queen", "--title",
+                                           "Tie", "--all", "-o", "-", music});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "#EXTM3U\n#EXTINF:125,Queen - Tie Your Mother Down\n" + music + "/tagged.flac\n");
 }
 
 TEST_F(CliModern, HelpDescribesTheSwitch) {

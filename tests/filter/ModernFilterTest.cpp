@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "FilterStep.h"
+#include "FlacBytes.h"
 #include "ModernYear.h"
 #include "PrefixPattern.h"
 #include "SettingsBuilder.h"
 #include "StreamSource.h"
 #include "TagBytes.h"
 #include "TagValues.h"
+#include "TempDir.h"
 
 namespace tunewright {
 namespace {
@@ -120,6 +122,47 @@ TEST(ModernFilter, KeepsWhatTodaysTagsSay) {
         EXPECT_EQ(modern.yearsOnlyInDates() + modern.bareGenreNumbers(), 0u) << c.what;
         EXPECT_EQ(window.tagsUnreadable() + modern.tagsUnreadable(), 0u) << c.what;
     }
+}
+
+// Under --modern a file named .flac (any case) is read as FLAC, by its path or from bytes
+// fetched ahead; without it, as ID3, which finds no tag there.
+TEST(ModernFilter, ReadsFlacFilesByTheirName) {
+    TempDir dir;
+    const std::string comment = vorbisComment(
+        "v", {"ARTIST=Björk", "DATE=1997-09-22", "GENRE=Pop", "GENRE=17", "TITLE=Jóga"});
+    dir.file("a.flac", flacFile(streamInfo(44100, 0) + block(4, comment, true)));
+    dir.file("b.FLAC", flacFile(streamInfo(44100, 0) + block(4, comment, true)));
+    dir.file("broken.flac", flacFile(block(4, comment.substr(0, 10), true)));
+    dir.file("id3.flac", tag(3, 0, frame3("TPE1", text(0, "Björk"))));
+    const struct {
+        const char* what;
+        SearchSettings tests;
+        bool kept;
+    } cases[] = {
+        {"artist", settings({{Artist, "Equals", "BJÖRK"}}), true},
+        {"year", settings({{Year, "Equals", "1997$"}}), true},
+        {"genre, the first value", settings({{Genre, "Equals", "Pop"}}), true},
+        {"genre, a bare number", settings({{Genre, "Equals", "Rock"}}), true},
+        {"title", settings({{Title, "Is Not", "jóga"}}), false},
+        {"album absent", settings({{Album, "Equals", ""}}), false},
+    };
+    for (const auto& c : cases)
+        for (const char* file : {"a.flac", "b.FLAC"}) {
+            FilterStep modern(c.tests, FieldRule::AnyField, true);
+            EXPECT_EQ(modern.accepts(dir.path(file)), c.kept) << c.what << " " << file;
+            std::istringstream stream(readFile(dir.path(file)));
+            id3::StreamSource fetched(stream);
+            EXPECT_EQ(modern.accepts(dir.path(file), &fetched), c.kept) << c.what << " fetched";
+            FilterStep window(c.tests);
+            EXPECT_FALSE(window.accepts(dir.path(file))) << c.what << " without --modern";
+            EXPECT_EQ(modern.tagsUnreadable() + window.tagsUnreadable(), 0u) << c.what;
+        }
+    FilterStep modern(settings({{Artist, "Equals", ""}}), FieldRule::AnyField, true);
+    EXPECT_FALSE(modern.accepts(dir.path("broken.flac")));
+    EXPECT_FALSE(modern.accepts(dir.path("id3.flac")));  // no "fLaC": not read as ID3 either
+    EXPECT_FALSE(modern.accepts(dir.path("missing.flac")));
+    EXPECT_EQ(modern.tagsUnreadable(), 2u);
+    EXPECT_EQ(modern.filesUnopenable(), 1u);
 }
 
 TEST(ModernYear, TakesTheFirstFourDigitsOfEachString) {

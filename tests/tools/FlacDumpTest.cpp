@@ -1,0 +1,64 @@
+// tagdump --modern on FLAC files: the same JSON as for an ID3 tag, naming the format, and the
+// errors of malformed metadata in the same form as the ID3 reader's.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "FlacBytes.h"
+#include "TagBytes.h"
+#include "TagJson.h"
+#include "TempDir.h"
+
+using namespace tunewright::test;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json dumped(const std::string& path, bool modern) {
+    std::ostringstream out;
+    tagdump::writeFile(out, path, modern);
+    return Json::parse(out.str());
+}
+
+TEST(FlacDump, NamesTheFormatAndGivesTheFieldsTheRunReads) {
+    TempDir dir;
+    dir.file("song.FLAC",
+             flacFile(streamInfo(48000, 48000 * 90) +
+                      block(4,
+                            vorbisComment("v", {"TITLE=Jóga", "ARTIST=Björk", "GENRE=17",
+                                                "GENRE=Electronic", "DATE=1997"}),
+                            true)));
+    const Json j = dumped(dir.path("song.FLAC"), true);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : j.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"path", "format", "version", "frames", "labels",
+                                              "genre_as_tested", "seconds"}));
+    EXPECT_EQ(j["format"], "FLAC");
+    EXPECT_EQ(
+        j["frames"].dump(),
+        R"([{"id":"ARTIST","value":{"text":"Björk"},"raw_len":null},)"
+        R"({"id":"TITLE","value":{"text":"Jóga"},"raw_len":null},)"
+        R"({"id":"DATE","value":{"text":"1997"},"raw_len":null},)"
+        R"({"id":"GENRE","value":{"list":[{"text":"17"},{"text":"Electronic"}]},"raw_len":null}])");
+    EXPECT_EQ(
+        j["labels"].dump(),
+        R"({"album":null,"performer":{"text":"Björk"},"title":{"text":"Jóga"},"track":null,"year":{"text":"1997"},"genre":{"list":[{"text":"17"},{"text":"Electronic"}]},"comment":null})");
+    EXPECT_EQ(j["genre_as_tested"].dump(), R"(["Rock","Electronic"])");
+    EXPECT_EQ(j["seconds"], 90);
+}
+
+TEST(FlacDump, ReadsAsID3WithoutTheSwitchAndGivesErrorsInTheirForm) {
+    TempDir dir;
+    dir.file("plain.flac", flacFile(streamInfo(44100, 0, true)));
+    dir.file("broken.flac", flacFile(block(0, std::string(33, '\0'), true)));
+    // Without --modern, as before: the ID3 reader, which finds no tag.
+    EXPECT_EQ(dumped(dir.path("plain.flac"), false)["version"], nullptr);
+    EXPECT_FALSE(dumped(dir.path("plain.flac"), false).contains("format"));
+    EXPECT_EQ(dumped(dir.path("plain.flac"), true)["seconds"], nullptr);
+    EXPECT_EQ(
+        dumped(dir.path("broken.flac"), true)["error"].dump(),
+        R"({"kind":"FormatError","message":"FLAC: STREAMINFO of 33 bytes, not 34 at offset 8","offset":8})");
+}
+
+}  // namespace
