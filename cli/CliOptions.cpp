@@ -88,7 +88,8 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
     app.add_flag("--modern", modern,
                  "Today's library: select the files whose name ends in .mp3, .m4a, .m4b, .mp4a, "
                  ".mp4p, .aac, .flac, .ogg, .oga, .opus, .wav, .aiff or .aif in any letter case; "
-                 "read FLAC files' Vorbis comments; take the year from ID3v2.4's dates too, read a "
+                 "read the Vorbis comments of FLAC, Ogg Vorbis, Opus and Ogg FLAC files; take the "
+                 "year from ID3v2.4's dates too, read a "
                  "bare genre number as \"(17)\" "
                  "is read, and ignore letter case across Unicode (BJÖRK finds Björk)");
     TagTestOptions tagTests(app);

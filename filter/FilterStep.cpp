@@ -35,6 +35,7 @@ bool FilterStep::accepts(const std::string& path, id3::ByteSource* fetched) {
     const bool accepted = acceptsTag(readTag(path, fetched));
     id3Tag_.reset();
     flacTag_.reset();
+    oggTag_.reset();
     return accepted;
 }
 
@@ -78,10 +79,12 @@ void FilterStep::countModernKeeps(const id3::TagLookup& tag, const Id3ValueViews
 }
 
 const id3::TagLookup* FilterStep::readFormat(const std::string& path, id3::ByteSource* fetched) {
-    if (tagFormatOf(path, modern_) == TagFormat::Flac) {
-        if (fetched) return &flacTag_.emplace(*fetched);
-        id3::FileSource file(path.c_str());
-        return &flacTag_.emplace(file);
+    const TagFormat format = tagFormatOf(path, modern_);
+    if (format != TagFormat::Id3) {
+        std::optional<id3::FileSource> file;
+        id3::ByteSource& source = fetched ? *fetched : file.emplace(path.c_str());
+        if (format == TagFormat::Flac) return &flacTag_.emplace(source);
+        return &oggTag_.emplace(source, false);
     }
     if (fetched) return &id3Tag_.emplace(*fetched, id3::FrameData::ValuesOnly, testedLabels_);
     return &id3Tag_.emplace(path.c_str(), id3::FrameData::ValuesOnly, testedLabels_);

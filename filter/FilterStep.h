@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FlacTag.h"
+#include "OggTag.h"
 #include "Reader.h"
 #include "SearchSettings.h"
 #include "TagFilter.h"
@@ -70,6 +71,7 @@ class FilterStep {
     // The tag of the file being tested, in the reader of its format.
     std::optional<id3::Reader> id3Tag_;
     std::optional<flac::FlacTag> flacTag_;
+    std::optional<ogg::OggTag> oggTag_;
     // The reader's labels of the tested fields: the frames of the others are only checked.
     id3::FilterLabels testedLabels_;
     std::uint64_t tagsUnreadable_ = 0;

@@ -11,8 +11,11 @@ struct FormatEnding {
 };
 
 // Every other name is read as ID3.
-constexpr std::array<FormatEnding, 1> kFormatEndings = {{
+constexpr std::array<FormatEnding, 4> kFormatEndings = {{
     {".flac", TagFormat::Flac},
+    {".ogg", TagFormat::Ogg},
+    {".oga", TagFormat::Ogg},
+    {".opus", TagFormat::Ogg},
 }};
 
 bool endsWithIgnoringCase(std::string_view path, std::string_view lowerEnd) {

@@ -6,7 +6,7 @@
 
 namespace tunewright {
 
-enum class TagFormat { Id3, Flac };
+enum class TagFormat { Id3, Flac, Ogg };
 
 TagFormat tagFormatOf(std::string_view path, bool modern);
 

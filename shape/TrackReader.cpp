@@ -44,6 +44,7 @@ std::int32_t wholeSeconds(const std::optional<double>& seconds) {
 
 const id3::TagLookup* TrackReader::tag() const {
     if (flacTag_) return &*flacTag_;
+    if (oggTag_) return &*oggTag_;
     return tag_ ? &*tag_ : nullptr;
 }
 
@@ -52,14 +53,18 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
     source_ = nullptr;
     tag_.reset();
     flacTag_.reset();
+    oggTag_.reset();
     tagEnd_ = 0;
     fileBytes_.reset();
     seconds_.reset();
     try {
         source_ = fetched ? fetched : &ownSource_.emplace(path.c_str());
         if (fileSize_ || audioLength_) fileBytes_ = source_->fileBytes();
-        if (tagFormatOf(path, modern_) == TagFormat::Flac) {
-            seconds_ = flacTag_.emplace(*source_).seconds();
+        const TagFormat format = tagFormatOf(path, modern_);
+        if (format != TagFormat::Id3) {
+            seconds_ = format == TagFormat::Flac
+                           ? flacTag_.emplace(*source_).seconds()
+                           : oggTag_.emplace(*source_, audioLength_).seconds();
             source_ = nullptr;  // its length is told: no audio to read
             return;
         }
@@ -71,6 +76,7 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
         source_ = nullptr;
         tag_.reset();
         flacTag_.reset();
+        oggTag_.reset();
     } catch (const id3::Error&) {
         // Malformed, past the reader's limits, or data that does not inflate or decode: where
         // the audio starts is not known either.
@@ -78,6 +84,7 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
         source_ = nullptr;
         tag_.reset();
         flacTag_.reset();
+        oggTag_.reset();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "FileSource.h"
 #include "FlacTag.h"
+#include "OggTag.h"
 #include "Reader.h"
 
 namespace id3 {
@@ -63,6 +64,7 @@ class TrackReader {
     id3::ByteSource* source_ = nullptr;         // the file being read, until the next one
     std::optional<id3::Reader> tag_;
     std::optional<flac::FlacTag> flacTag_;  // a FLAC file's, which tells its length too
+    std::optional<ogg::OggTag> oggTag_;     // an Ogg file's, the same
     std::uint64_t tagEnd_ = 0;              // where the audio starts: after the ID3v2 tag, if any
     std::optional<std::uint64_t> fileBytes_;
     std::optional<double> seconds_;

@@ -234,10 +234,17 @@ void writeError(std::ostream& out, const std::filesystem::path& path, const id3:
 }
 
 void writeFlac(std::ostream& out, const std::filesystem::path& path, const flac::FlacTag& tag) {
+    writeComment(out, path, "FLAC", tag.comment(), tag.seconds());
+}
+
+void writeComment(std::ostream& out, const std::filesystem::path& path, std::string_view format,
+                  const flac::CommentTag& tag, std::optional<double> seconds) {
     out << '{';
     writePath(out, path);
-    out << R"(,"format":"FLAC","version":null,"frames":[)";
-    const auto& values = tag.comment().values();
+    out << ",\"format\":";
+    writeString(out, format);
+    out << R"(,"version":null,"frames":[)";
+    const auto& values = tag.values();
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out << ',';
         out << "{\"id\":";
@@ -258,8 +265,8 @@ void writeFlac(std::ostream& out, const std::filesystem::path& path, const flac:
     out << "},\"genre_as_tested\":";
     writeTestedGenres(out, tag.findValue("genre"), id3::BareNumbers::AsReferences);
     out << ",\"seconds\":";
-    if (tag.seconds())
-        out << *tag.seconds();
+    if (seconds)
+        out << *seconds;
     else
         out << "null";
     out << '}';
@@ -280,6 +287,24 @@ void writeFlacFile(std::ostream& out, const std::filesystem::path& path) {
     writeFlac(out, path, *tag);
 }
 
+void writeOggFile(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<ogg::OggTag> tag;
+    try {
+        id3::FileSource file(path.c_str());
+        tag.emplace(file, true);
+    } catch (const id3::Error& error) {
+        writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        writeMemoryError(out, path);
+        return;
+    }
+    const std::string_view format = tag->codec() == ogg::Codec::Vorbis ? "Ogg Vorbis"
+                                    : tag->codec() == ogg::Codec::Opus ? "Opus"
+                                                                       : "Ogg FLAC";
+    writeComment(out, path, format, tag->comment(), tag->seconds());
+}
+
 void writeMemoryError(std::ostream& out, const std::filesystem::path& path) {
     out << '{';
     writePath(out, path);
@@ -287,8 +312,9 @@ void writeMemoryError(std::ostream& out, const std::filesystem::path& path) {
 }
 
 void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern) {
-    if (modern && tunewright::tagFormatOf(path.native(), true) == tunewright::TagFormat::Flac)
-        return writeFlacFile(out, path);
+    const tunewright::TagFormat format = tunewright::tagFormatOf(path.native(), modern);
+    if (format == tunewright::TagFormat::Flac) return writeFlacFile(out, path);
+    if (format == tunewright::TagFormat::Ogg) return writeOggFile(out, path);
     std::optional<id3::Reader> reader;
     try {
         // Pictures and other frames that give no value are passed over, only their length kept.

@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "FlacTag.h"
+#include "OggTag.h"
 #include "Reader.h"
 
 namespace tagdump {
@@ -26,6 +27,10 @@ void writeReader(std::ostream& out, const std::filesystem::path& path, const id3
 // null}, each frame a field the run reads as {"id": NAME, "value": V, "raw_len": null}; the
 // genre names as --modern tests them.
 void writeFlac(std::ostream& out, const std::filesystem::path& path, const flac::FlacTag& tag);
+// The same form for any Vorbis comment, the format named as given ("FLAC", "Ogg Vorbis", "Opus",
+// "Ogg FLAC").
+void writeComment(std::ostream& out, const std::filesystem::path& path, std::string_view format,
+                  const flac::CommentTag& tag, std::optional<double> seconds);
 
 // {"path": P, "error": {"kind": K, "message": M, "offset": N}} for an id3::Error, N being the
 // byte offset where reading stopped.
@@ -37,9 +42,12 @@ void writeMemoryError(std::ostream& out, const std::filesystem::path& path);
 
 // Reads the file (the data of frames that give no value passed over, as FrameData::AllValues)
 // and writes one of the forms above (without a line end). `modern` (--modern): a file named as
-// FLAC is read as FLAC.
+// FLAC or Ogg (.ogg, .oga, .opus) is read as such.
 void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern = false);
 // Reads the file as FLAC and writes writeFlac's form or an error's.
 void writeFlacFile(std::ostream& out, const std::filesystem::path& path);
+// Reads the file as Ogg (Vorbis, Opus or Ogg FLAC, its length too) and writes writeComment's form,
+// naming the codec, or an error's.
+void writeOggFile(std::ostream& out, const std::filesystem::path& path);
 
 }  // namespace tagdump

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FlacBytes.h"
+#include "OggBytes.h"
 #include "ProgramRun.h"
 #include "TagBytes.h"
 #include "TempDir.h"
@@ -157,6 +158,38 @@ TEST_F(CliModern, ExtendedPlaylistsGiveAFlacFilesLength) {
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
               "#EXTM3U\n#EXTINF:125,Queen - Tie Your Mother Down\n" + music + "/tagged.flac\n");
+}
+
+// Ogg Vorbis (.ogg), Opus (.opus) and Ogg FLAC (.oga): their tags tested, their lengths from the
+// last page, and nothing of them without the switch.
+TEST(CliModernOgg, ReadsEachCodecsTagAndLength) {
+    TempDir tree;
+    const auto comment = [](const std::string& artist) {
+        return vorbisComment("v", {"ARTIST=" + artist, "TITLE=Song"});
+    };
+    const auto end = [](std::int64_t granule) { return oggPage(4, granule, 1, {"audio"}); };
+    tree.file("music/a.ogg", oggPage(2, 0, 1, {vorbisIdentification(44100)}) +
+                                 oggPage(0, 0, 1, {"\x03vorbis" + comment("Abba") + "\x01"}) +
+                                 end(44100 * 61));
+    tree.file("music/b.opus", oggPage(2, 0, 1, {opusHead(312)}) +
+                                  oggPage(0, 0, 1, {"OpusTags" + comment("ABBA Tribute")}) +
+                                  end(48000 * 200 + 312));
+    tree.file("music/c.oga", oggPage(2, 0, 1, {flacMappingHead(96000)}) +
+                                 oggPage(0, 0, 1, {block(4, comment("abba"), true)}) +
+                                 end(96000 * 3));
+    tree.file("music/d.ogg", "not Ogg at all");
+    Arguments arguments = {TUNEWRIGHT_CLI, "--modern", "--extended", "--sort", "path",
+                           "--artist",     "abba",     "-o",         "-",      tree.path("music")};
+    const ProgramOutcome modern = runProgram(arguments);
+    EXPECT_EQ(modern.exitCode, 0) << modern.err;
+    const std::string music = tree.path("music") + "/";
+    EXPECT_EQ(modern.out, "#EXTM3U\n#EXTINF:61,Abba - Song\n" + music + "a.ogg\n" +
+                              "#EXTINF:200,ABBA Tribute - Song\n" + music + "b.opus\n" +
+                              "#EXTINF:3,abba - Song\n" + music + "c.oga\n");
+    arguments.erase(arguments.begin() + 1);
+    const ProgramOutcome window = runProgram(arguments);
+    EXPECT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_EQ(window.out, "#EXTM3U\n");
 }
 
 TEST_F(CliModern, HelpDescribesTheSwitch) {

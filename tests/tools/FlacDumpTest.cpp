@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "FlacBytes.h"
+#include "OggBytes.h"
 #include "TagBytes.h"
 #include "TagJson.h"
 #include "TempDir.h"
@@ -46,6 +47,27 @@ TEST(FlacDump, NamesTheFormatAndGivesTheFieldsTheRunReads) {
         R"({"album":null,"performer":{"text":"Björk"},"title":{"text":"Jóga"},"track":null,"year":{"text":"1997"},"genre":{"list":[{"text":"17"},{"text":"Electronic"}]},"comment":null})");
     EXPECT_EQ(j["genre_as_tested"].dump(), R"(["Rock","Electronic"])");
     EXPECT_EQ(j["seconds"], 90);
+}
+
+// Each Ogg codec named as such, with the length from the last page.
+TEST(FlacDump, NamesEachOggCodec) {
+    TempDir dir;
+    const std::string comment = vorbisComment("v", {"ALBUM=Arrival"});
+    const std::string end = oggPage(4, 48000 * 4, 5, {"audio"});
+    dir.file("a.ogg", oggPage(2, 0, 5, {vorbisIdentification(48000)}) +
+                          oggPage(0, 0, 5, {"\x03vorbis" + comment + "\x01"}) + end);
+    dir.file("b.opus",
+             oggPage(2, 0, 5, {opusHead(0)}) + oggPage(0, 0, 5, {"OpusTags" + comment}) + end);
+    dir.file("c.oga", oggPage(2, 0, 5, {flacMappingHead(48000)}) +
+                          oggPage(0, 0, 5, {block(4, comment, true)}) + end);
+    for (const auto& [file, format] :
+         {std::pair{"a.ogg", "Ogg Vorbis"}, std::pair{"b.opus", "Opus"},
+          std::pair{"c.oga", "Ogg FLAC"}}) {
+        const Json j = dumped(dir.path(file), true);
+        EXPECT_EQ(j["format"], format) << file;
+        EXPECT_EQ(j["labels"]["album"].dump(), R"({"text":"Arrival"})") << file;
+        EXPECT_EQ(j["seconds"], 4) << file;
+    }
 }
 
 TEST(FlacDump, ReadsAsID3WithoutTheSwitchAndGivesErrorsInTheirForm) {
