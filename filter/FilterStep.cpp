@@ -36,6 +36,7 @@ bool FilterStep::accepts(const std::string& path, id3::ByteSource* fetched) {
     id3Tag_.reset();
     flacTag_.reset();
     oggTag_.reset();
+    mp4Tag_.reset();
     return accepted;
 }
 
@@ -84,6 +85,7 @@ const id3::TagLookup* FilterStep::readFormat(const std::string& path, id3::ByteS
         std::optional<id3::FileSource> file;
         id3::ByteSource& source = fetched ? *fetched : file.emplace(path.c_str());
         if (format == TagFormat::Flac) return &flacTag_.emplace(source);
+        if (format == TagFormat::Mp4) return &mp4Tag_.emplace(source);
         return &oggTag_.emplace(source, false);
     }
     if (fetched) return &id3Tag_.emplace(*fetched, id3::FrameData::ValuesOnly, testedLabels_);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FlacTag.h"
+#include "Mp4Tag.h"
 #include "OggTag.h"
 #include "Reader.h"
 #include "SearchSettings.h"
@@ -72,6 +73,7 @@ class FilterStep {
     std::optional<id3::Reader> id3Tag_;
     std::optional<flac::FlacTag> flacTag_;
     std::optional<ogg::OggTag> oggTag_;
+    std::optional<mp4::Mp4Tag> mp4Tag_;
     // The reader's labels of the tested fields: the frames of the others are only checked.
     id3::FilterLabels testedLabels_;
     std::uint64_t tagsUnreadable_ = 0;

@@ -11,11 +11,13 @@ struct FormatEnding {
 };
 
 // Every other name is read as ID3.
-constexpr std::array<FormatEnding, 4> kFormatEndings = {{
+constexpr std::array<FormatEnding, 6> kFormatEndings = {{
     {".flac", TagFormat::Flac},
     {".ogg", TagFormat::Ogg},
     {".oga", TagFormat::Ogg},
     {".opus", TagFormat::Ogg},
+    {".m4a", TagFormat::Mp4},
+    {".m4b", TagFormat::Mp4},
 }};
 
 bool endsWithIgnoringCase(std::string_view path, std::string_view lowerEnd) {

@@ -45,6 +45,7 @@ std::int32_t wholeSeconds(const std::optional<double>& seconds) {
 const id3::TagLookup* TrackReader::tag() const {
     if (flacTag_) return &*flacTag_;
     if (oggTag_) return &*oggTag_;
+    if (mp4Tag_) return &*mp4Tag_;
     return tag_ ? &*tag_ : nullptr;
 }
 
@@ -54,6 +55,7 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
     tag_.reset();
     flacTag_.reset();
     oggTag_.reset();
+    mp4Tag_.reset();
     tagEnd_ = 0;
     fileBytes_.reset();
     seconds_.reset();
@@ -62,9 +64,10 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
         if (fileSize_ || audioLength_) fileBytes_ = source_->fileBytes();
         const TagFormat format = tagFormatOf(path, modern_);
         if (format != TagFormat::Id3) {
-            seconds_ = format == TagFormat::Flac
-                           ? flacTag_.emplace(*source_).seconds()
-                           : oggTag_.emplace(*source_, audioLength_).seconds();
+            if (format == TagFormat::Flac) seconds_ = flacTag_.emplace(*source_).seconds();
+            if (format == TagFormat::Ogg)
+                seconds_ = oggTag_.emplace(*source_, audioLength_).seconds();
+            if (format == TagFormat::Mp4) seconds_ = mp4Tag_.emplace(*source_).seconds();
             source_ = nullptr;  // its length is told: no audio to read
             return;
         }
@@ -77,6 +80,7 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
         tag_.reset();
         flacTag_.reset();
         oggTag_.reset();
+        mp4Tag_.reset();
     } catch (const id3::Error&) {
         // Malformed, past the reader's limits, or data that does not inflate or decode: where
         // the audio starts is not known either.
@@ -85,6 +89,7 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
         tag_.reset();
         flacTag_.reset();
         oggTag_.reset();
+        mp4Tag_.reset();
     }
 }
 

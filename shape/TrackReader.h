@@ -9,6 +9,7 @@
 
 #include "FileSource.h"
 #include "FlacTag.h"
+#include "Mp4Tag.h"
 #include "OggTag.h"
 #include "Reader.h"
 
@@ -65,6 +66,7 @@ class TrackReader {
     std::optional<id3::Reader> tag_;
     std::optional<flac::FlacTag> flacTag_;  // a FLAC file's, which tells its length too
     std::optional<ogg::OggTag> oggTag_;     // an Ogg file's, the same
+    std::optional<mp4::Mp4Tag> mp4Tag_;     // an MP4 file's, the same
     std::uint64_t tagEnd_ = 0;              // where the audio starts: after the ID3v2 tag, if any
     std::optional<std::uint64_t> fileBytes_;
     std::optional<double> seconds_;

@@ -237,18 +237,22 @@ void writeFlac(std::ostream& out, const std::filesystem::path& path, const flac:
     writeComment(out, path, "FLAC", tag.comment(), tag.seconds());
 }
 
-void writeComment(std::ostream& out, const std::filesystem::path& path, std::string_view format,
-                  const flac::CommentTag& tag, std::optional<double> seconds) {
+template <typename Values>
+void writeItems(std::ostream& out, const std::filesystem::path& path, std::string_view format,
+                const id3::TagLookup& tag, const Values& values, std::optional<double> seconds) {
     out << '{';
     writePath(out, path);
     out << ",\"format\":";
     writeString(out, format);
     out << R"(,"version":null,"frames":[)";
-    const auto& values = tag.values();
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out << ',';
+        // An MP4 item's box type is bytes ("\xA9" "alb" is "©alb"): ISO-8859-1, as the ID3
+        // reader's frame ids are read.
+        std::string id;
+        for (const char c : values[i].first) base::appendUtf8(id, static_cast<unsigned char>(c));
         out << "{\"id\":";
-        writeString(out, values[i].first);
+        writeString(out, id);
         out << ",\"value\":";
         writeValue(out, &values[i].second);
         out << ",\"raw_len\":null}";
@@ -272,6 +276,11 @@ void writeComment(std::ostream& out, const std::filesystem::path& path, std::str
     out << '}';
 }
 
+void writeComment(std::ostream& out, const std::filesystem::path& path, std::string_view format,
+                  const flac::CommentTag& tag, std::optional<double> seconds) {
+    writeItems(out, path, format, tag, tag.values(), seconds);
+}
+
 void writeFlacFile(std::ostream& out, const std::filesystem::path& path) {
     std::optional<flac::FlacTag> tag;
     try {
@@ -285,6 +294,21 @@ void writeFlacFile(std::ostream& out, const std::filesystem::path& path) {
         return;
     }
     writeFlac(out, path, *tag);
+}
+
+void writeMp4File(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<mp4::Mp4Tag> tag;
+    try {
+        id3::FileSource file(path.c_str());
+        tag.emplace(file);
+    } catch (const id3::Error& error) {
+        writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        writeMemoryError(out, path);
+        return;
+    }
+    writeItems(out, path, "MP4", *tag, tag->values(), tag->seconds());
 }
 
 void writeOggFile(std::ostream& out, const std::filesystem::path& path) {
@@ -315,6 +339,7 @@ void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern
     const tunewright::TagFormat format = tunewright::tagFormatOf(path.native(), modern);
     if (format == tunewright::TagFormat::Flac) return writeFlacFile(out, path);
     if (format == tunewright::TagFormat::Ogg) return writeOggFile(out, path);
+    if (format == tunewright::TagFormat::Mp4) return writeMp4File(out, path);
     std::optional<id3::Reader> reader;
     try {
         // Pictures and other frames that give no value are passed over, only their length kept.

@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "FlacTag.h"
+#include "Mp4Tag.h"
 #include "OggTag.h"
 #include "Reader.h"
 
@@ -42,10 +43,12 @@ void writeMemoryError(std::ostream& out, const std::filesystem::path& path);
 
 // Reads the file (the data of frames that give no value passed over, as FrameData::AllValues)
 // and writes one of the forms above (without a line end). `modern` (--modern): a file named as
-// FLAC or Ogg (.ogg, .oga, .opus) is read as such.
+// FLAC, Ogg (.ogg, .oga, .opus) or MP4 (.m4a, .m4b) is read as such.
 void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern = false);
 // Reads the file as FLAC and writes writeFlac's form or an error's.
 void writeFlacFile(std::ostream& out, const std::filesystem::path& path);
+// Reads the file as MP4 and writes the same form, "format": "MP4", its items by their box type.
+void writeMp4File(std::ostream& out, const std::filesystem::path& path);
 // Reads the file as Ogg (Vorbis, Opus or Ogg FLAC, its length too) and writes writeComment's form,
 // naming the codec, or an error's.
 void writeOggFile(std::ostream& out, const std::filesystem::path& path);

@@ -27,8 +27,8 @@ void printUsage(std::ostream& out) {
         << "       " << kProgram
         << " -h | --help | --version\n"
            "Prints one line of JSON per FILE: its ID3 tag, or why it could not be read.\n"
-           "With --modern, a FILE named .flac, .ogg, .oga or .opus is read as FLAC or Ogg,\n"
-           "as tunewright-cli --modern reads it.\n"
+           "With --modern, a FILE named .flac, .ogg, .oga, .opus, .m4a or .m4b is read as\n"
+           "FLAC, Ogg or MP4, as tunewright-cli --modern reads it.\n"
            "\n"
            "Exit status:\n"
            "  0  a line was written for every FILE, including the files whose tag could not\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FlacBytes.h"
+#include "Mp4Bytes.h"
 #include "OggBytes.h"
 #include "ProgramRun.h"
 #include "TagBytes.h"
@@ -190,6 +191,31 @@ TEST(CliModernOgg, ReadsEachCodecsTagAndLength) {
     const ProgramOutcome window = runProgram(arguments);
     EXPECT_EQ(window.exitCode, 0) << window.err;
     EXPECT_EQ(window.out, "#EXTM3U\n");
+}
+
+// .m4a and .m4b: the items of moov/udta/meta/ilst and mvhd's length, moov first or last;
+// .mp4a stays ID3, as the window reads it.
+TEST(CliModernMp4, ReadsTheItemsAndLength) {
+    TempDir tree;
+    const auto moov = [](const std::string& artist, std::uint32_t seconds) {
+        return box("moov", timeHeader("mvhd", 1000, seconds * 1000) + udta(item("\xA9"
+                                                                                "ART",
+                                                                                artist) +
+                                                                           item("\xA9"
+                                                                                "nam",
+                                                                                "Song")));
+    };
+    const std::string ftyp = box("ftyp", "M4A mp42");
+    tree.file("music/a.m4a", ftyp + moov("Abba", 185) + box("mdat", std::string(2000, 'a')));
+    tree.file("music/b.M4B", ftyp + box("mdat", std::string(70000, 'a')) + moov("ABBA", 3600));
+    tree.file("music/c.mp4a", ftyp + moov("Abba", 10));  // no ID3 tag
+    const std::string music = tree.path("music") + "/";
+    const ProgramOutcome modern =
+        runProgram({TUNEWRIGHT_CLI, "--modern", "--extended", "--sort", "path", "--artist", "abba",
+                    "-o", "-", tree.path("music")});
+    EXPECT_EQ(modern.exitCode, 0) << modern.err;
+    EXPECT_EQ(modern.out, "#EXTM3U\n#EXTINF:185,Abba - Song\n" + music + "a.m4a\n" +
+                              "#EXTINF:3600,ABBA - Song\n" + music + "b.M4B\n");
 }
 
 TEST_F(CliModern, HelpDescribesTheSwitch) {

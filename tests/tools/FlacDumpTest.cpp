@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "FlacBytes.h"
+#include "Mp4Bytes.h"
 #include "OggBytes.h"
 #include "TagBytes.h"
 #include "TagJson.h"
@@ -68,6 +69,23 @@ TEST(FlacDump, NamesEachOggCodec) {
         EXPECT_EQ(j["labels"]["album"].dump(), R"({"text":"Arrival"})") << file;
         EXPECT_EQ(j["seconds"], 4) << file;
     }
+}
+
+TEST(FlacDump, NamesMp4AndItsItems) {
+    TempDir dir;
+    dir.file("a.m4a",
+             box("ftyp", "M4A ") + box("moov", timeHeader("mvhd", 100, 250) +
+                                                   udta(item("gnre", std::string("\0\x12", 2), 0) +
+                                                        item("\xA9"
+                                                             "alb",
+                                                             "Arrival"))));
+    const Json j = dumped(dir.path("a.m4a"), true);
+    EXPECT_EQ(j["format"], "MP4");
+    EXPECT_EQ(j["frames"].dump(),
+              "[{\"id\":\"\u00a9alb\",\"value\":{\"text\":\"Arrival\"},\"raw_len\":null},"
+              "{\"id\":\"gnre\",\"value\":{\"text\":\"(17)\"},\"raw_len\":null}]");
+    EXPECT_EQ(j["genre_as_tested"].dump(), R"(["Rock"])");
+    EXPECT_EQ(j["seconds"], 2.5);
 }
 
 TEST(FlacDump, ReadsAsID3WithoutTheSwitchAndGivesErrorsInTheirForm) {
