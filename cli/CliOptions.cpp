@@ -85,14 +85,14 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
         app.add_flag("-n,--dry-run", dryRun,
                      "Everything but writing: print \"N files\" on standard output, the playlist "
                      "left alone");
-    app.add_flag(
-        "--modern", modern,
-        "Today's library: select the files whose name ends in .mp3, .m4a, .m4b, .mp4a, "
-        ".mp4p, .aac, .flac, .ogg, .oga, .opus, .wav, .aiff or .aif in any letter case; "
-        "read the tags of FLAC, Ogg Vorbis, Opus, Ogg FLAC and MP4 (.m4a, .m4b) files; take the "
-        "year from ID3v2.4's dates too, read a "
-        "bare genre number as \"(17)\" "
-        "is read, and ignore letter case across Unicode (BJÖRK finds Björk)");
+    app.add_flag("--modern", modern,
+                 "Today's library: select the files whose name ends in .mp3, .m4a, .m4b, .mp4a, "
+                 ".mp4p, .aac, .flac, .ogg, .oga, .opus, .wav, .aiff or .aif in any letter case; "
+                 "read the tags of FLAC, Ogg Vorbis, Opus, Ogg FLAC and MP4 (.m4a, .m4b) files and "
+                 "the ID3 chunk of WAV and AIFF files; take the "
+                 "year from ID3v2.4's dates too, read a "
+                 "bare genre number as \"(17)\" "
+                 "is read, and ignore letter case across Unicode (BJÖRK finds Björk)");
     TagTestOptions tagTests(app);
     ShapeOptions shapeOptions(app);
     app.add_option("DIRECTORY", roots, "A folder to walk, in order, exactly as given")

@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "FileSource.h"
+#include "Id3Chunk.h"
 #include "Labels.h"
 #include "ModernYear.h"
 #include "TagFormats.h"
@@ -86,6 +87,10 @@ const id3::TagLookup* FilterStep::readFormat(const std::string& path, id3::ByteS
         id3::ByteSource& source = fetched ? *fetched : file.emplace(path.c_str());
         if (format == TagFormat::Flac) return &flacTag_.emplace(source);
         if (format == TagFormat::Mp4) return &mp4Tag_.emplace(source);
+        if (format == TagFormat::Chunked) {
+            if (!iff::findId3Chunk(source)) return nullptr;  // no tag
+            return &id3Tag_.emplace(source, id3::FrameData::ValuesOnly, testedLabels_);
+        }
         return &oggTag_.emplace(source, false);
     }
     if (fetched) return &id3Tag_.emplace(*fetched, id3::FrameData::ValuesOnly, testedLabels_);

@@ -11,13 +11,16 @@ struct FormatEnding {
 };
 
 // Every other name is read as ID3.
-constexpr std::array<FormatEnding, 6> kFormatEndings = {{
+constexpr std::array<FormatEnding, 9> kFormatEndings = {{
     {".flac", TagFormat::Flac},
     {".ogg", TagFormat::Ogg},
     {".oga", TagFormat::Ogg},
     {".opus", TagFormat::Ogg},
     {".m4a", TagFormat::Mp4},
     {".m4b", TagFormat::Mp4},
+    {".wav", TagFormat::Chunked},
+    {".aiff", TagFormat::Chunked},
+    {".aif", TagFormat::Chunked},
 }};
 
 bool endsWithIgnoringCase(std::string_view path, std::string_view lowerEnd) {

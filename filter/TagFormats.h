@@ -7,7 +7,8 @@
 
 namespace tunewright {
 
-enum class TagFormat { Id3, Flac, Ogg, Mp4 };
+// Chunked: WAV or AIFF, whose ID3 tag sits in a chunk of its own.
+enum class TagFormat { Id3, Flac, Ogg, Mp4, Chunked };
 
 TagFormat tagFormatOf(std::string_view path, bool modern);
 

@@ -9,6 +9,7 @@
 #include "AudioLength.h"
 #include "ByteSource.h"
 #include "Errors.h"
+#include "Id3Chunk.h"
 #include "Labels.h"
 #include "TagFormats.h"
 
@@ -68,6 +69,8 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
             if (format == TagFormat::Ogg)
                 seconds_ = oggTag_.emplace(*source_, audioLength_).seconds();
             if (format == TagFormat::Mp4) seconds_ = mp4Tag_.emplace(*source_).seconds();
+            if (format == TagFormat::Chunked && iff::findId3Chunk(*source_))
+                tag_.emplace(*source_, id3::FrameData::ValuesOnly, labels_);
             source_ = nullptr;  // its length is told: no audio to read
             return;
         }

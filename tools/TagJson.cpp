@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FileSource.h"
 #include "GenreNames.h"
+#include "Id3Chunk.h"
 #include "Labels.h"
 #include "PathText.h"
 #include "TagFormats.h"
@@ -311,6 +313,25 @@ void writeMp4File(std::ostream& out, const std::filesystem::path& path) {
     writeItems(out, path, "MP4", *tag, tag->values(), tag->seconds());
 }
 
+void writeChunkedFile(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<id3::Reader> reader;
+    try {
+        id3::FileSource file(path.c_str());
+        if (iff::findId3Chunk(file)) reader.emplace(file, id3::FrameData::AllValues);
+    } catch (const id3::Error& error) {
+        writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        writeMemoryError(out, path);
+        return;
+    }
+    if (!reader) {  // no ID3 chunk: the form of a file without a tag
+        std::istringstream nothing;
+        reader.emplace(nothing, id3::FrameData::AllValues);
+    }
+    writeReader(out, path, *reader);
+}
+
 void writeOggFile(std::ostream& out, const std::filesystem::path& path) {
     std::optional<ogg::OggTag> tag;
     try {
@@ -340,6 +361,7 @@ void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern
     if (format == tunewright::TagFormat::Flac) return writeFlacFile(out, path);
     if (format == tunewright::TagFormat::Ogg) return writeOggFile(out, path);
     if (format == tunewright::TagFormat::Mp4) return writeMp4File(out, path);
+    if (format == tunewright::TagFormat::Chunked) return writeChunkedFile(out, path);
     std::optional<id3::Reader> reader;
     try {
         // Pictures and other frames that give no value are passed over, only their length kept.

@@ -47,6 +47,9 @@ void writeMemoryError(std::ostream& out, const std::filesystem::path& path);
 void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern = false);
 // Reads the file as FLAC and writes writeFlac's form or an error's.
 void writeFlacFile(std::ostream& out, const std::filesystem::path& path);
+// Reads the ID3 tag in a WAV or AIFF file's ID3 chunk and writes writeReader's form (that of
+// a file without a tag when there is no such chunk), or an error's.
+void writeChunkedFile(std::ostream& out, const std::filesystem::path& path);
 // Reads the file as MP4 and writes the same form, "format": "MP4", its items by their box type.
 void writeMp4File(std::ostream& out, const std::filesystem::path& path);
 // Reads the file as Ogg (Vorbis, Opus or Ogg FLAC, its length too) and writes writeComment's form,

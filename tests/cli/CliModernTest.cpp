@@ -218,6 +218,28 @@ TEST(CliModernMp4, ReadsTheItemsAndLength) {
                               "#EXTINF:3600,ABBA - Song\n" + music + "b.M4B\n");
 }
 
+// WAV and AIFF: the ID3 tag in their chunk, tested under --modern; no tag without a chunk.
+TEST(CliModernChunks, TestTheTagInTheId3Chunk) {
+    TempDir tree;
+    const std::string queen = tag(3, 0, frame3("TPE1", text(0, "Queen")));
+    const auto little = [](std::size_t n) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((n >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const std::string data = "data" + little(6) + "abcdef";
+    const std::string id3 = "id3 " + little(queen.size()) + queen;
+    tree.file("music/a.wav", "RIFF" + little(4 + data.size() + id3.size()) + "WAVE" + data + id3);
+    const std::string aiffChunk = "ID3 " + bigEndian(queen.size(), 4) + queen;
+    tree.file("music/b.AIF", "FORM" + bigEndian(4 + aiffChunk.size(), 4) + "AIFF" + aiffChunk);
+    tree.file("music/c.wav", "RIFF" + little(4 + data.size()) + "WAVE" + data);
+    const ProgramOutcome modern = runProgram({TUNEWRIGHT_CLI, "--modern", "--sort", "path",
+                                              "--artist", "queen", "-o", "-", tree.path("music")});
+    EXPECT_EQ(modern.exitCode, 0) << modern.err;
+    const std::string music = tree.path("music") + "/";
+    EXPECT_EQ(modern.out, music + "a.wav\n" + music + "b.AIF\n");
+}
+
 TEST_F(CliModern, HelpDescribesTheSwitch) {
     const ProgramOutcome help = runCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
