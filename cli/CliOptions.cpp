@@ -18,10 +18,11 @@ constexpr const char* kProgram = "tunewright-cli";
 constexpr const char* kDescription =
     "Writes an M3U playlist (UTF-8, one path per line) of the audio files under each\n"
     "DIRECTORY: the files whose path holds \".mp3\", \".mp4a\" or \".mp4p\" after its first\n"
-    "character, a folder's files first, then its subfolders. With tag tests, only the\n"
-    "files whose ID3 tag passes one of them. PATTERNS are regular expressions\n"
-    "separated by ';', each a test of its own, matched at the start of the value with\n"
-    "ASCII letter case ignored.\n";
+    "character (with --modern, by the name's ending), a folder's files first, then its\n"
+    "subfolders. With tag tests, only the files whose ID3 tag passes one of them.\n"
+    "PATTERNS are regular expressions separated by ';', each a test of its own, matched\n"
+    "at the start of the value with ASCII letter case ignored (with --modern, any\n"
+    "letter's).\n";
 
 constexpr const char* kExamples =
     "Examples:\n"
@@ -67,6 +68,7 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
     bool quiet = false;
     bool verbose = false;
     bool dryRun = false;
+    bool modern = false;
     CLI::Option* outputOption =
         app.add_option("-o,--output", output,
                        "The playlist file; - for standard output (not needed with -n)")
@@ -76,12 +78,21 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
         app.add_flag("-q,--quiet", quiet, "No progress line and no warnings");
     app.add_flag("-v,--verbose", verbose,
                  "Say how many files were written, and how many with other audio names (.MP3, "
-                 ".m4a, .flac, .ogg, .opus, .wav) were passed over")
+                 ".m4a, .flac, .ogg, .opus, .wav) were passed over, and what --modern would have "
+                 "kept")
         ->excludes(quietOption);
     CLI::Option* dryRunOption =
         app.add_flag("-n,--dry-run", dryRun,
                      "Everything but writing: print \"N files\" on standard output, the playlist "
                      "left alone");
+    app.add_flag("--modern", modern,
+                 "Today's library: select the files whose name ends in .mp3, .m4a, .m4b, .mp4a, "
+                 ".mp4p, .aac, .flac, .ogg, .oga, .opus, .wav, .aiff or .aif in any letter case; "
+                 "read the tags of FLAC, Ogg Vorbis, Opus, Ogg FLAC and MP4 (.m4a, .m4b) files and "
+                 "the ID3 chunk of WAV and AIFF files; take the "
+                 "year from ID3v2.4's dates too, read a "
+                 "bare genre number as \"(17)\" "
+                 "is read, and ignore letter case across Unicode (BJÖRK finds Björk)");
     TagTestOptions tagTests(app);
     ShapeOptions shapeOptions(app);
     app.add_option("DIRECTORY", roots, "A folder to walk, in order, exactly as given")
@@ -115,6 +126,7 @@ std::variant<CliOptions, ExitStatus> readCliOptions(int argc, const char* const*
     options.verbose = verbose;
     options.request.dryRun = dryRun;
     options.request.countOtherAudioNames = verbose;
+    options.request.modern = modern;
     return options;
 }
 

@@ -49,9 +49,12 @@ std::vector<std::string> verboseReport(const RunSummary& summary, const Playlist
         report.push_back(std::string(kMessagePrefix) + "Wrote " +
                          std::to_string(summary.linesWritten) + " files to " +
                          request.output.name());
+    if (request.modern) return report;  // it selects every name of the lists below
     report.push_back(std::string(kMessagePrefix) + "passed over " +
                      countOf(summary.otherAudioNames, "file", "files") +
                      " with other audio names (.MP3, .m4a, .flac, .ogg, .opus, .wav)");
+    for (const std::string& hint : modernHints(summary))
+        report.push_back(kMessagePrefix + base::displayText(hint));
     return report;
 }
 

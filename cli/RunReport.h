@@ -21,8 +21,9 @@ inline constexpr int kWrittenWithReadFailuresStatus = 3;
 // Bytes that are not UTF-8 are shown as "\xNN".
 std::vector<std::string> runWarnings(const RunSummary& summary);
 
-// With -v: "Wrote N files to PLAYLIST" (left out in a dry run) and the files with other audio
-// names passed over.
+// With -v: "Wrote N files to PLAYLIST" (left out in a dry run) and, without --modern, the files
+// with other audio names passed over, then, once each, the notes of the files --modern would
+// have kept (modernHints). A run without -v stays silent on them, as on every success.
 std::vector<std::string> verboseReport(const RunSummary& summary, const PlaylistRequest& request);
 
 // 0, or 3 when some folder or selected file could not be read.

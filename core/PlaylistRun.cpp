@@ -39,6 +39,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         FilterStep* filter;
         ShapedPlaylist* shaped;
         TrackReader* tracks;  // reads each selected file for the shaped playlist
+        bool modernNames;     // selects by isModernAudioPath
     };
 
     PlaylistCollector(const Steps& steps, RunProgress& progress, DirectoryHolder& walk,
@@ -48,6 +49,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
           filter_(steps.filter),
           shaped_(steps.shaped),
           tracks_(steps.tracks),
+          modernNames_(steps.modernNames),
           walk_(walk),
           stop_(std::move(stop)) {}
 
@@ -72,8 +74,9 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     bool selects(const std::string& path) const override {
         // A name with a line feed before ".mp3" is selected too, so that it is counted as left
         // out for its line break.
-        return (isAudioPath(path) || isAudioPathButForLineFeeds(path)) &&
-               !(writer_ && writer_->isOwnTemporary(path));
+        const bool audio = modernNames_ ? isModernAudioPath(path)
+                                        : isAudioPath(path) || isAudioPathButForLineFeeds(path);
+        return audio && !(writer_ && writer_->isOwnTemporary(path));
     }
 
     void otherFileVisited() override {
@@ -100,6 +103,8 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
             summary.tagsUnreadable = filter_->tagsUnreadable();
             summary.filesUndecided = filter_->filesUndecided();
             summary.undecidedPattern = filter_->undecidedPattern();
+            summary.yearsOnlyInDates = filter_->yearsOnlyInDates();
+            summary.bareGenreNumbers = filter_->bareGenreNumbers();
         }
         if (tracks_) {
             summary.filesUnopenable += tracks_->filesUnreadable();
@@ -157,6 +162,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     FilterStep* filter_;
     ShapedPlaylist* shaped_;
     TrackReader* tracks_;
+    bool modernNames_;
     DirectoryHolder& walk_;
     std::stop_token stop_;
     int count_ = 0;
@@ -168,12 +174,32 @@ id3::FilterLabels trackLabels(const ShapedPlaylist& shaped, const SearchSettings
     id3::FilterLabels labels = shaped.trackLabels();
     for (const TagFieldInfo& field : kTagFields)
         if (!(search.*field.comparison).empty()) labels = labels.with(index(field.field));
+    // The dates a year test may read (FilterStep).
+    if (!search.compYear.empty()) labels = labels.with(id3::kRecordingDateIndex);
     return labels;
 }
 
 std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
+
+}  // namespace
+
+std::vector<std::string> modernHints(const RunSummary& summary) {
+    std::vector<std::string> hints;
+    const auto hint = [&](std::uint64_t n, const char* one, const char* many) {
+        if (n > 0) hints.push_back(countOf(n, one, many) + ": see --modern");
+    };
+    hint(summary.modernNames, "file has an audio name in another case or format",
+         "files have an audio name in another case or format");
+    hint(summary.yearsOnlyInDates, "file has a year only in its recording date",
+         "files have a year only in their recording date");
+    hint(summary.bareGenreNumbers, "file has a genre given as a bare number",
+         "files have a genre given as a bare number");
+    return hints;
+}
+
+namespace {
 
 // "/music/Beatels (No such file or directory)"
 std::string unreadableFolder(const RunSummary& summary) {
@@ -211,20 +237,22 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
     try {
         // Patterns are checked before the playlist is opened, so a bad one leaves it as it was.
         std::optional<FilterStep> filter;
-        if (anyComparisonSet(request.search)) filter.emplace(request.search, request.fieldRule);
+        if (anyComparisonSet(request.search))
+            filter.emplace(request.search, request.fieldRule, request.modern);
         std::optional<ShapedPlaylist> shaped;
         if (request.shape.holdsLines()) shaped.emplace(request.shape, request.output);
         std::optional<TrackReader> tracks;
         if (shaped && shaped->readsTracks())
             tracks.emplace(trackLabels(*shaped, request.search), shaped->needsLength(),
-                           request.shape.maxBytes.has_value());
+                           request.shape.maxBytes.has_value(), request.modern);
         if (!request.dryRun) writer.emplace(request.output);
         RootsWalk walk(request.folderReads);
         if (writer && writer->createsNewFile())
             walk.alsoList(PlannedFile::at(request.output.path()));
-        PlaylistCollector collector({writer ? &*writer : nullptr, filter ? &*filter : nullptr,
-                                     shaped ? &*shaped : nullptr, tracks ? &*tracks : nullptr},
-                                    progress, walk, request.stop);
+        PlaylistCollector collector(
+            {writer ? &*writer : nullptr, filter ? &*filter : nullptr, shaped ? &*shaped : nullptr,
+             tracks ? &*tracks : nullptr, request.modern},
+            progress, walk, request.stop);
         std::unique_ptr<TagPrefetch> prefetch;
         if ((filter || tracks) && request.tagReads == TagReads::Ahead)
             prefetch = TagPrefetch::create();
@@ -232,7 +260,9 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (prefetch) ahead.emplace(*prefetch, collector);
         FileVisitor& inTurn = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
         std::optional<OtherAudioNames> otherAudio;
-        if (request.countOtherAudioNames) otherAudio.emplace(inTurn);
+        // Without --modern it counts the names --modern would select.
+        if (request.countOtherAudioNames || !request.modern)
+            otherAudio.emplace(inTurn, request.modern);
         FileVisitor& visitor = otherAudio ? static_cast<FileVisitor&>(*otherAudio) : inTurn;
         const bool anyListed = walk.walk(request.roots, visitor);
         if (ahead) ahead->finish();
@@ -246,7 +276,9 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         }
         if (writer) writer->commit();
         if (shaped) summary.mappingsUnmatched = shaped->unmatchedMappings();
-        if (otherAudio) summary.otherAudioNames = otherAudio->passedOver();
+        if (otherAudio && request.countOtherAudioNames)
+            summary.otherAudioNames = otherAudio->passedOver();
+        if (otherAudio) summary.modernNames = otherAudio->modernNames();
         if (prefetch) {
             summary.tagsFetchedAhead = prefetch->filesFetched();
             summary.tagsFetchedThroughRing = prefetch->filesThroughRing();
@@ -286,6 +318,7 @@ std::string completionNotes(const RunSummary& summary) {
     if (summary.filesUndecided > 0)
         message += "; left out " + countOf(summary.filesUndecided, "file", "files") + ": " +
                    summary.undecidedPattern + " was too complex to match";
+    for (const std::string& hint : modernHints(summary)) message += "; " + hint;
     return base::displayText(message);
 }
 

@@ -47,6 +47,10 @@ struct PlaylistRequest {
     // Asked before each visited file: once a stop is requested, the run ends with
     // RunStoppedError. The default token never asks.
     std::stop_token stop = {};
+    // Today's library (--modern): select by the name's ending in any letter case
+    // (isModernAudioPath), and read tags as FilterStep's `modern` says. Off, the run selects and
+    // tests as the window does, and counts what it passes over that this would keep.
+    bool modern = false;
 };
 
 struct RunSummary;
@@ -94,6 +98,12 @@ struct RunSummary {
     // With countOtherAudioNames: files not selected whose names end like audio files' (see
     // OtherAudioNames.h).
     std::uint64_t otherAudioNames = 0;
+    // Without `modern`: what it would have kept. Files not selected whose names it selects
+    // (OtherAudioNames::modernNames), and files refused whose year only a date holds or whose
+    // genre is a bare number (FilterStep::yearsOnlyInDates, bareGenreNumbers).
+    std::uint64_t modernNames = 0;
+    std::uint64_t yearsOnlyInDates = 0;
+    std::uint64_t bareGenreNumbers = 0;
     // The shape's mappings that matched no written line, as given: "FROM=TO".
     std::vector<std::string> mappingsUnmatched;
 };
@@ -119,6 +129,10 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress);
 //   "; 3 paths are not valid UTF-8" (they are written as their bytes all the same)
 //   "; 3 paths could not be made relative and were written whole"
 //   "; left out 1 file: Artist pattern '(a+)+x' was too complex to match"
+// and, for a run without --modern that passed over files --modern would keep:
+//   "; 2 files have an audio name in another case or format: see --modern"
+//   "; 53 files have a year only in their recording date: see --modern"
+//   "; 1 file has a genre given as a bare number: see --modern"
 // Every byte of a path or pattern that is not UTF-8 is shown as "\xNN" (base::displayText).
 std::string completionMessage(const RunSummary& summary, const PlaylistTarget& output);
 
@@ -128,5 +142,9 @@ std::string completionNotes(const RunSummary& summary);
 // The note on RunSummary::pathsWrittenWhole, for the window and the command line alike:
 // "3 paths could not be made relative and were written whole" ("1 path ... was ...").
 std::string wholePathsNote(std::uint64_t paths);
+
+// The notes of a run without --modern that passed over files it would keep, in the status line's
+// order, e.g. "53 files have a year only in their recording date: see --modern".
+std::vector<std::string> modernHints(const RunSummary& summary);
 
 }  // namespace tunewright

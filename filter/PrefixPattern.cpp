@@ -10,8 +10,15 @@ namespace {
 
 // Caseless with the default tables folds A-Z only; NEVER_UTF and NEVER_UCP keep a leading
 // (*UTF) or (*UCP) from switching on Unicode case folding and classes.
-constexpr std::uint32_t kCompileOptions =
+constexpr std::uint32_t kAsciiOptions =
     PCRE2_ANCHORED | PCRE2_CASELESS | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
+// Caseless under UTF and UCP folds every letter Unicode gives a case to.
+constexpr std::uint32_t kUnicodeOptions = PCRE2_ANCHORED | PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP;
+
+// PCRE2's checks of a UTF-32 text: a surrogate, or a code point past U+10FFFF.
+bool isNotUnicode(int rc) {
+    return rc == PCRE2_ERROR_UTF32_ERR1 || rc == PCRE2_ERROR_UTF32_ERR2;
+}
 
 std::string errorMessage(int code) {
     PCRE2_UCHAR buffer[256];
@@ -50,15 +57,17 @@ MatchScratch::MatchScratch()
     pcre2_set_heap_limit(context_.get(), kHeapLimitKiB);
 }
 
-PrefixPattern::PrefixPattern(std::u32string_view expression) {
+PrefixPattern::PrefixPattern(std::u32string_view expression, LetterCase letterCase) {
     const std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
         pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
     if (!context) throw std::bad_alloc();
     pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);  // '.' stops at a line feed only
     int error = 0;
     PCRE2_SIZE offset = 0;
-    code_.reset(pcre2_compile(units(expression), expression.size(), kCompileOptions, &error,
-                              &offset, context.get()));
+    const std::uint32_t options =
+        letterCase == LetterCase::Unicode ? kUnicodeOptions : kAsciiOptions;
+    code_.reset(pcre2_compile(units(expression), expression.size(), options, &error, &offset,
+                              context.get()));
     if (!code_ && error == PCRE2_ERROR_HEAP_FAILED) throw std::bad_alloc();
     if (!code_) throw PatternSyntaxError(errorMessage(error), offset);
 }
@@ -67,7 +76,7 @@ MatchResult PrefixPattern::matchPrefix(std::u32string_view text, MatchScratch& s
     const int rc = pcre2_match(code_.get(), units(text), text.size(), 0, 0, scratch.data_.get(),
                                scratch.context_.get());
     if (rc >= 0) return MatchResult::Match;  // 0: matched, the ovector was only too small
-    if (rc == PCRE2_ERROR_NOMATCH) return MatchResult::NoMatch;
+    if (rc == PCRE2_ERROR_NOMATCH || isNotUnicode(rc)) return MatchResult::NoMatch;
     // The heap limit is the pattern's doing; a failed allocation below it is not.
     if (rc == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
     return MatchResult::Undecided;  // match, depth or heap limit

@@ -1,5 +1,6 @@
 // A regular expression that matches a prefix of a text, ignoring the case of ASCII letters only:
-// PCRE2 (32-bit code units, so one unit per code point) without UTF or Unicode properties.
+// PCRE2 (32-bit code units, so one unit per code point) without UTF or Unicode properties; or,
+// under --modern, ignoring letter case across Unicode, with Unicode's classes.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,10 @@ struct Pcre2Free {
 };
 
 enum class MatchResult { Match, NoMatch, Undecided };
+
+// Which letters' case a pattern ignores, and which characters its classes (\w, \d, \s, \b)
+// know: ASCII's only (the window's), or Unicode's (--modern: 'BJÖRK' matches 'Björk').
+enum class LetterCase { Ascii, Unicode };
 
 // The expression is not valid; the message is PCRE2's reason, e.g. "missing closing
 // parenthesis", and the offset the code point where PCRE2 found it (for 'a(', 2: the end).
@@ -58,11 +63,13 @@ class MatchScratch {
 class PrefixPattern {
   public:
     // Compiles once; throws PatternSyntaxError.
-    explicit PrefixPattern(std::u32string_view expression);
+    explicit PrefixPattern(std::u32string_view expression,
+                           LetterCase letterCase = LetterCase::Ascii);
 
     // Whether the expression matches at the first character of `text` (it need not reach the
     // end). Undecided when the match gave up at the limits of `scratch`; std::bad_alloc when
-    // memory ran out below them.
+    // memory ran out below them. Under LetterCase::Unicode a text that is not Unicode (a
+    // surrogate, a code point past U+10FFFF) matches nothing.
     MatchResult matchPrefix(std::u32string_view text, MatchScratch& scratch) const;
 
   private:

@@ -7,7 +7,9 @@
 namespace tunewright {
 const std::string TagFilter::kNoPattern;
 
-TagFilter::TagFilter(const SearchSettings& settings, FieldRule rule) : rule_(rule) {
+TagFilter::TagFilter(const SearchSettings& settings, FieldRule rule, LetterCase letterCase,
+                     id3::BareNumbers bare)
+    : rule_(rule), letterCase_(letterCase), bare_(bare) {
     for (const TagFieldInfo& field : kTagFields) addField(field, settings);
 }
 
@@ -27,7 +29,7 @@ void TagFilter::addField(const TagFieldInfo& field, const SearchSettings& settin
             throw InvalidPatternError("Invalid " + description + ": not valid UTF-8");
         try {
             test.patterns.push_back(
-                {PrefixPattern(base::decodeUtf8Replacing(expression)), description});
+                {PrefixPattern(base::decodeUtf8Replacing(expression), letterCase_), description});
         } catch (const PatternSyntaxError& e) {
             throw InvalidPatternError("Invalid " + description + ": " + e.what() + " at offset " +
                                       std::to_string(e.offset()));
@@ -50,32 +52,46 @@ bool TagFilter::CompID3(const Id3Values& values) {
 }
 
 bool TagFilter::CompID3(const Id3ValueViews& values) {
+    return anyFieldPasses(values, bare_);
+}
+
+bool TagFilter::anyFieldPasses(const Id3ValueViews& values, id3::BareNumbers bare) {
     undecided_ = nullptr;
     releaseLargeScratch();
     for (const FieldTest& test : tests_) {
-        if (!collectField(test, values[index(test.field)])) continue;
+        if (!collectField(test, values[index(test.field)], bare)) continue;
         if (!subjects_.empty() && anyTestPasses(test)) return true;
     }
     return false;
 }
 
 bool TagFilter::everyFieldPasses(const Id3ValueViews& values) {
+    return everyFieldPasses(values, bare_);
+}
+
+bool TagFilter::everyFieldPasses(const Id3ValueViews& values, id3::BareNumbers bare) {
     undecided_ = nullptr;
     releaseLargeScratch();
     for (const FieldTest& test : tests_) {
-        if (!collectField(test, values[index(test.field)])) return false;
+        if (!collectField(test, values[index(test.field)], bare)) return false;
         if (subjects_.empty() || !anyTestPasses(test)) return false;
     }
     return !tests_.empty();
 }
 
 bool TagFilter::passes(const Id3ValueViews& values) {
-    return rule_ == FieldRule::AnyField ? CompID3(values) : everyFieldPasses(values);
+    return passes(values, bare_);
 }
 
-bool TagFilter::collectField(const FieldTest& test, const id3::TagValue* value) {
+bool TagFilter::passes(const Id3ValueViews& values, id3::BareNumbers bare) {
+    return rule_ == FieldRule::AnyField ? anyFieldPasses(values, bare)
+                                        : everyFieldPasses(values, bare);
+}
+
+bool TagFilter::collectField(const FieldTest& test, const id3::TagValue* value,
+                             id3::BareNumbers bare) {
     if (test.field == TagField::Genre) {
-        collectGenreNames(value);
+        collectGenreNames(value, bare);
         return true;
     }
     if (!value) return false;
@@ -118,8 +134,8 @@ void TagFilter::collectSubjects(const id3::TagValue& value) {
     id3::collectCodePoints(value, subjects_, widened_);
 }
 
-void TagFilter::collectGenreNames(const id3::TagValue* value) {
-    genres_.testedNames(value, subjects_, widened_);
+void TagFilter::collectGenreNames(const id3::TagValue* value, id3::BareNumbers bare) {
+    genres_.testedNames(value, subjects_, widened_, bare);
 }
 
 }  // namespace tunewright

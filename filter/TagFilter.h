@@ -26,8 +26,11 @@ class TagFilter {
   public:
     // Compiles every pattern of every tested field (a field whose comparison is not empty).
     // Throws InvalidPatternError for the first pattern that is not a valid expression.
-    // `rule`: how passes() combines the fields.
-    explicit TagFilter(const SearchSettings& settings, FieldRule rule = FieldRule::AnyField);
+    // `rule`: how passes() combines the fields. `letterCase`: which letters' case the patterns
+    // ignore. `bare`: how a genre that is a bare number is named.
+    explicit TagFilter(const SearchSettings& settings, FieldRule rule = FieldRule::AnyField,
+                       LetterCase letterCase = LetterCase::Ascii,
+                       id3::BareNumbers bare = id3::BareNumbers::AsText);
 
     bool isTested(TagField field) const;
 
@@ -46,6 +49,9 @@ class TagFilter {
     bool everyFieldPasses(const Id3ValueViews& values);
     // The answer under the filter's rule: CompID3 or everyFieldPasses.
     bool passes(const Id3ValueViews& values);
+    // The same with bare genre numbers named as `bare` says, not as the filter's own setting
+    // does: what the answer would be were they read otherwise.
+    bool passes(const Id3ValueViews& values, id3::BareNumbers bare);
 
     // After CompID3: a pattern whose match gave up at the limits, as "Artist pattern '(a+)+b'";
     // empty when every match it tried was decided.
@@ -67,10 +73,12 @@ class TagFilter {
 
     void addField(const TagFieldInfo& field, const SearchSettings& settings);
     void collectSubjects(const id3::TagValue& value);
-    void collectGenreNames(const id3::TagValue* value);
+    void collectGenreNames(const id3::TagValue* value, id3::BareNumbers bare);
     // Collects the field's strings as the tests see them; false when an album, artist, title or
     // year is absent (every test of the field fails).
-    bool collectField(const FieldTest& test, const id3::TagValue* value);
+    bool collectField(const FieldTest& test, const id3::TagValue* value, id3::BareNumbers bare);
+    bool anyFieldPasses(const Id3ValueViews& values, id3::BareNumbers bare);
+    bool everyFieldPasses(const Id3ValueViews& values, id3::BareNumbers bare);
     // Frees the widened copies a very long byte string left, so that one file's value does not
     // stay in memory for the rest of the run.
     void releaseLargeScratch();
@@ -80,6 +88,8 @@ class TagFilter {
     static const std::string kNoPattern;
 
     FieldRule rule_;
+    LetterCase letterCase_;
+    id3::BareNumbers bare_;
     std::vector<FieldTest> tests_;  // the tested fields, in field order
     id3::GenreNames genres_;
     MatchScratch scratch_;

@@ -19,6 +19,11 @@ class Error : public std::runtime_error {
     // included. 0 for a file that could not be opened.
     std::uint64_t offset() const noexcept { return offset_; }
 
+  protected:
+    // For the readers of other formats, which know how far they read.
+    Error(const std::string& what, std::uint64_t offset)
+        : std::runtime_error(what), offset_(offset) {}
+
   private:
     friend class Reader;  // which knows how far it read
     std::uint64_t offset_ = 0;

@@ -1,6 +1,8 @@
 #include "GenreNames.h"
 
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "Genres.h"
 
@@ -47,6 +49,19 @@ std::optional<std::size_t> referencedNumber(std::u32string_view value, std::size
     return n;
 }
 
+// Decimal digits alone, with surrounding white space ignored; `codePoint` reads one unit.
+template <typename String, typename CodePoint>
+bool isDigitsAlone(const String& value, CodePoint codePoint) {
+    std::size_t first = 0;
+    while (first < value.size() && isSpace(codePoint(value[first]))) ++first;
+    std::size_t end = value.size();
+    while (end > first && isSpace(codePoint(value[end - 1]))) --end;
+    if (first == end) return false;
+    for (std::size_t i = first; i < end; ++i)
+        if (!isDigit(codePoint(value[i]))) return false;
+    return true;
+}
+
 }  // namespace
 
 GenreNames::GenreNames() {
@@ -54,20 +69,49 @@ GenreNames::GenreNames() {
         names_[i].assign(kGenres[i].begin(), kGenres[i].end());
 }
 
-std::u32string_view GenreNames::nameOf(std::u32string_view value) const {
-    if (!startsWithReference(value)) return value;
+bool GenreNames::isBareNumber(std::u32string_view value) {
+    return isDigitsAlone(value, [](char32_t c) { return c; });
+}
+
+bool GenreNames::holdsBareNumber(const TagValue& value) {
+    const auto isBare = [](const auto& s) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(s)>, Text>)
+            return isBareNumber(s.codePoints);
+        else  // ISO-8859-1: each byte is its code point
+            return isDigitsAlone(s.bytes,
+                                 [](char c) { return char32_t(static_cast<unsigned char>(c)); });
+    };
+    if (const auto* list = std::get_if<TagList>(&value)) {
+        for (const TagString& s : *list)
+            if (std::visit(isBare, s)) return true;
+        return false;
+    }
+    return std::visit(
+        [&](const auto& s) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(s)>, TagList>)
+                return false;
+            else
+                return isBare(s);
+        },
+        value);
+}
+
+std::u32string_view GenreNames::nameOf(std::u32string_view value, BareNumbers bare) const {
+    const bool reference =
+        startsWithReference(value) || (bare == BareNumbers::AsReferences && isBareNumber(value));
+    if (!reference) return value;
     const std::optional<std::size_t> n = referencedNumber(value, names_.size());
     if (!n || *n >= names_.size()) return kNone;
     return names_[*n];
 }
 
 void GenreNames::testedNames(const TagValue* value, std::vector<std::u32string_view>& names,
-                             std::vector<std::u32string>& widened) const {
+                             std::vector<std::u32string>& widened, BareNumbers bare) const {
     if (value)
         collectCodePoints(*value, names, widened);
     else
         names.clear();
-    for (std::u32string_view& name : names) name = nameOf(name);
+    for (std::u32string_view& name : names) name = nameOf(name, bare);
     if (names.empty()) names.push_back(kNone);
 }
 

@@ -12,6 +12,10 @@
 
 namespace id3 {
 
+// How a genre that is a bare number ("17", as ID3v2.4 writes a reference) is named: as the text
+// it is (the window's), or as the reference "(17)" is (--modern).
+enum class BareNumbers { AsText, AsReferences };
+
 class GenreNames {
   public:
     GenreNames();  // the genre table, once, as code points
@@ -22,14 +26,23 @@ class GenreNames {
     //   the name is the table's entry n, or "None" when n is past the table or the rest is not a
     //   number ('(17)' is "Rock", '(4)(9)' is entry 49, '(17)Rock' is "None");
     // - any other value is its own name.
+    // Under BareNumbers::AsReferences a value that is decimal digits alone, with surrounding
+    // white space ignored, is read as a reference too ('17' is "Rock", '200' is "None").
     // The result points into the table, "None" or `value`.
-    std::u32string_view nameOf(std::u32string_view value) const;
+    std::u32string_view nameOf(std::u32string_view value,
+                               BareNumbers bare = BareNumbers::AsText) const;
+
+    // Whether the value is decimal digits alone, with surrounding white space ignored.
+    static bool isBareNumber(std::u32string_view value);
+    // Whether some string of the value is (a byte string read as ISO-8859-1), without a copy.
+    static bool holdsBareNumber(const TagValue& value);
 
     // The names tested for a file's genre value, nullptr when it has none: the name of each
     // string of the value, or kNone alone when there is no string. `names` and `widened` as
     // collectCodePoints fills them.
     void testedNames(const TagValue* value, std::vector<std::u32string_view>& names,
-                     std::vector<std::u32string>& widened) const;
+                     std::vector<std::u32string>& widened,
+                     BareNumbers bare = BareNumbers::AsText) const;
 
     // The name tested for a file without a genre value.
     static constexpr std::u32string_view kNone = U"None";

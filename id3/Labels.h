@@ -40,26 +40,33 @@ inline constexpr std::array<std::string_view, 2> kDiscIds = {"TPOS", "TPA"};
 // The album's artist, which no label tries either: "TPE2" (versions 3 and 4), "TP2" (version 2).
 inline constexpr std::array<std::string_view, 2> kAlbumArtistIds = {"TPE2", "TP2"};
 
+// ID3v2.4's dates, which no label tries: the recording time "TDRC" ("2003-05-01"), then the
+// original release time "TDOR". A modern year test reads its year from them.
+inline constexpr std::array<std::string_view, 2> kRecordingDateIds = {"TDRC", "TDOR"};
+
 // Besides kFilterLabels, a values-only read can keep the track number (the label "track"), the
 // disc number (kDiscIds) and the album's artist (kAlbumArtistIds), which a playlist's order
-// needs: their indexes in FilterLabels.
+// needs, and the dates (kRecordingDateIds): their indexes in FilterLabels.
 inline constexpr std::size_t kTrackLabelIndex = kFilterLabels.size();
 inline constexpr std::size_t kDiscIdsIndex = kFilterLabels.size() + 1;
 inline constexpr std::size_t kAlbumArtistIndex = kFilterLabels.size() + 2;
+inline constexpr std::size_t kRecordingDateIndex = kFilterLabels.size() + 3;
 
-// The frame ids of each of kFilterLabels, then those of "track", kDiscIds and kAlbumArtistIds.
+// The frame ids of each of kFilterLabels, then those of "track", kDiscIds, kAlbumArtistIds and
+// kRecordingDateIds.
 inline constexpr auto kFilterLabelIds = [] {
-    std::array<std::span<const std::string_view>, kFilterLabels.size() + 3> ids{};
+    std::array<std::span<const std::string_view>, kFilterLabels.size() + 4> ids{};
     for (std::size_t i = 0; i < kFilterLabels.size(); ++i) ids[i] = labelIds(kFilterLabels[i]);
     ids[kTrackLabelIndex] = labelIds("track");
     ids[kDiscIdsIndex] = kDiscIds;
     ids[kAlbumArtistIndex] = kAlbumArtistIds;
+    ids[kRecordingDateIndex] = kRecordingDateIds;
     return ids;
 }();
 
-// A set of kFilterLabels, "track", kDiscIds and kAlbumArtistIds, by the indexes of kFilterLabelIds:
-// those a values-only read makes values for (the fields a filter tests, and what a playlist's order
-// needs).
+// A set of kFilterLabels, "track", kDiscIds, kAlbumArtistIds and kRecordingDateIds, by the
+// indexes of kFilterLabelIds: those a values-only read makes values for (the fields a filter
+// tests, the dates a year test may need, and what a playlist's order needs).
 class FilterLabels {
   public:
     // No label.

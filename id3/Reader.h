@@ -18,13 +18,14 @@
 #include "Frame.h"
 #include "Header.h"
 #include "Labels.h"
+#include "TagLookup.h"
 #include "TagValue.h"
 
 namespace id3 {
 
 class ByteSource;
 
-class Reader {
+class Reader : public TagLookup {
   public:
     // Opens the file, reads its tag and closes it again before returning (or throwing). A tag
     // past the reader's limits (id3/TagLimits.h) throws Id3Error, or InflateError.
@@ -45,7 +46,7 @@ class Reader {
     // "comment"). Absent when there is none.
     std::optional<TagValue> getValue(std::string_view id) const;
     // The same value without a copy: a pointer into this reader, or nullptr when absent.
-    const TagValue* findValue(std::string_view id) const;
+    const TagValue* findValue(std::string_view id) const override;
     // The data of the last frame with this id, or absent.
     std::optional<std::string> getRawData(std::string_view id) const;
 

@@ -11,13 +11,14 @@ PROGRAM_PACKAGES=(
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # What the tests, the benchmarks, the fuzzer and the screenshots need besides (./scripts/test);
-# lame encodes the MP3 files whose length the tests of mpeg/ tell.
+# lame encodes the MP3 files whose length the tests of mpeg/ tell; flac, oggenc and opusenc the
+# files whose tags and lengths the tests of ogg/ tell.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev libseccomp-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils man-db clang-format bash-completion
-    lame
+    lame flac vorbis-tools opus-tools
 )
 
 as_root() {

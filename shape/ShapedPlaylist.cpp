@@ -39,12 +39,12 @@ std::string workingDirectoryFor(const PlaylistShape& shape, const PlaylistTarget
 }
 
 // The text of a tag's value, cut for one #EXTINF line.
-std::string extinfPart(const id3::Reader* tag, std::string_view label) {
+std::string extinfPart(const id3::TagLookup* tag, std::string_view label) {
     return tag ? cutAfterCharacters(tagText(tag->findValue(label)), kMostTagCharacters) : "";
 }
 
 // The album's artist: "TPE2" ("TP2"), else the file's artist.
-std::string albumArtistOf(const id3::Reader& tag) {
+std::string albumArtistOf(const id3::TagLookup& tag) {
     for (std::string_view id : id3::kAlbumArtistIds)
         if (const id3::TagValue* value = tag.findValue(id))
             if (std::string text = tagText(value); !text.empty()) return text;
@@ -52,7 +52,7 @@ std::string albumArtistOf(const id3::Reader& tag) {
 }
 
 // The disc number of the first of the reader's disc ids whose value begins with one; 0 for none.
-std::uint16_t discNumber(const id3::Reader& tag) {
+std::uint16_t discNumber(const id3::TagLookup& tag) {
     for (std::string_view id : id3::kDiscIds)
         if (const std::uint16_t disc = leadingNumber(tag.findValue(id))) return disc;
     return 0;
@@ -112,7 +112,7 @@ bool ShapedPlaylist::add(std::string_view walkedPath, const TrackReader* track) 
 
 EntryFacts ShapedPlaylist::factsOf(std::string_view walkedPath, const TrackReader& track,
                                    FactTexts& texts) const {
-    const id3::Reader* tag = track.tag();
+    const id3::TagLookup* tag = track.tag();
     EntryFacts facts;
     if (tag) {
         if (const id3::TagValue* value = tag->findValue("album")) {

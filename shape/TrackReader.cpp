@@ -10,7 +10,9 @@
 #include "BitrateSamples.h"
 #include "ByteSource.h"
 #include "Errors.h"
+#include "Id3Chunk.h"
 #include "Labels.h"
+#include "TagFormats.h"
 
 namespace tunewright {
 namespace {
@@ -42,16 +44,37 @@ std::int32_t wholeSeconds(const std::optional<double>& seconds) {
     return whole > std::numeric_limits<std::int32_t>::max() ? -1 : static_cast<std::int32_t>(whole);
 }
 
+const id3::TagLookup* TrackReader::tag() const {
+    if (flacTag_) return &*flacTag_;
+    if (oggTag_) return &*oggTag_;
+    if (mp4Tag_) return &*mp4Tag_;
+    return tag_ ? &*tag_ : nullptr;
+}
+
 void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
     ownSource_.reset();
     source_ = nullptr;
     tag_.reset();
+    flacTag_.reset();
+    oggTag_.reset();
+    mp4Tag_.reset();
     tagEnd_ = 0;
     fileBytes_.reset();
     seconds_.reset();
     try {
         source_ = fetched ? fetched : &ownSource_.emplace(path.c_str());
         if (fileSize_ || audioLength_) fileBytes_ = source_->fileBytes();
+        const TagFormat format = tagFormatOf(path, modern_);
+        if (format != TagFormat::Id3) {
+            if (format == TagFormat::Flac) seconds_ = flacTag_.emplace(*source_).seconds();
+            if (format == TagFormat::Ogg)
+                seconds_ = oggTag_.emplace(*source_, audioLength_).seconds();
+            if (format == TagFormat::Mp4) seconds_ = mp4Tag_.emplace(*source_).seconds();
+            if (format == TagFormat::Chunked && iff::findId3Chunk(*source_))
+                tag_.emplace(*source_, id3::FrameData::ValuesOnly, labels_);
+            source_ = nullptr;  // its length is told: no audio to read
+            return;
+        }
         if (audioLength_) source_->readPastHints(mpeg::kHeadBytes);
         tag_.emplace(*source_, id3::FrameData::ValuesOnly, labels_);
         tagEnd_ = tagEndOf(*tag_);
@@ -59,12 +82,18 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
         ++filesUnreadable_;
         source_ = nullptr;
         tag_.reset();
+        flacTag_.reset();
+        oggTag_.reset();
+        mp4Tag_.reset();
     } catch (const id3::Error&) {
         // Malformed, past the reader's limits, or data that does not inflate or decode: where
         // the audio starts is not known either.
         ++tagsUnreadable_;
         source_ = nullptr;
         tag_.reset();
+        flacTag_.reset();
+        oggTag_.reset();
+        mp4Tag_.reset();
     }
 }
 
@@ -115,7 +144,7 @@ std::optional<double> TrackReader::lengthFromHead(id3::ByteSource& source) {
     // written: not for a frame count (Xing, Info, VBRI), and for a length from the bitrate or
     // the sampled frames only near a half second. Most files need no read at their end.
     if (tunewright::wholeSeconds(seconds) == tunewright::wholeSeconds(withoutV1)) return seconds;
-    return endsWithV1Tag(tag(), source) ? withoutV1 : seconds;
+    return endsWithV1Tag(tag_ ? &*tag_ : nullptr, source) ? withoutV1 : seconds;
 }
 
 std::optional<mpeg::SampledFrames> TrackReader::sampleVaryingBitrate(

@@ -13,6 +13,9 @@
 
 #include "BitrateSamples.h"
 #include "FileSource.h"
+#include "FlacTag.h"
+#include "Mp4Tag.h"
+#include "OggTag.h"
 #include "Reader.h"
 
 namespace id3 {
@@ -50,8 +53,9 @@ class TrackReader {
   public:
     // `labels`: the values the tag read makes (of kFilterLabelIds). `audioLength`: readAudio()
     // is to tell the audio's length. `fileSize`: fileBytes() is wanted even without it.
-    TrackReader(id3::FilterLabels labels, bool audioLength, bool fileSize)
-        : labels_(labels), audioLength_(audioLength), fileSize_(fileSize) {}
+    // `modern`: a file is read by the reader of its format (TagFormats.h), not always as ID3.
+    TrackReader(id3::FilterLabels labels, bool audioLength, bool fileSize, bool modern = false)
+        : labels_(labels), audioLength_(audioLength), fileSize_(fileSize), modern_(modern) {}
 
     // Reads the tag of the file, from `fetched` or else from the file at `path`, and its size
     // when it is wanted. A file that cannot be opened or read, or whose tag cannot be read, is
@@ -62,7 +66,7 @@ class TrackReader {
     void readAudio();
 
     // The tag read, or nullptr when the file has none or it could not be read.
-    const id3::Reader* tag() const { return tag_ ? &*tag_ : nullptr; }
+    const id3::TagLookup* tag() const;
     // The file's size, when it is a regular file that could be read (and the size is wanted).
     std::optional<std::uint64_t> fileBytes() const { return fileBytes_; }
     // The audio's length, when readAudio could tell it.
@@ -90,10 +94,14 @@ class TrackReader {
     id3::FilterLabels labels_;
     bool audioLength_;
     bool fileSize_;
+    bool modern_;
     std::optional<id3::FileSource> ownSource_;  // the file, when it was not fetched ahead
     id3::ByteSource* source_ = nullptr;         // the file being read, until the next one
     std::optional<id3::Reader> tag_;
-    std::uint64_t tagEnd_ = 0;  // where the audio starts: after the ID3v2 tag, if any
+    std::optional<flac::FlacTag> flacTag_;  // a FLAC file's, which tells its length too
+    std::optional<ogg::OggTag> oggTag_;     // an Ogg file's, the same
+    std::optional<mp4::Mp4Tag> mp4Tag_;     // an MP4 file's, the same
+    std::uint64_t tagEnd_ = 0;              // where the audio starts: after the ID3v2 tag, if any
     std::optional<std::uint64_t> fileBytes_;
     std::optional<double> seconds_;
     std::string head_;

@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FileSource.h"
 #include "GenreNames.h"
+#include "Id3Chunk.h"
 #include "Labels.h"
 #include "PathText.h"
+#include "TagFormats.h"
 #include "Utf8.h"
 
 namespace tagdump {
@@ -149,11 +153,12 @@ void writeFrame(std::ostream& out, const id3::Frame& frame) {
 }
 
 // The genre names that the tag filter's genre test matches for the "genre" label's value.
-void writeTestedGenres(std::ostream& out, const id3::TagValue* value) {
+void writeTestedGenres(std::ostream& out, const id3::TagValue* value,
+                       id3::BareNumbers bare = id3::BareNumbers::AsText) {
     static const id3::GenreNames genres;
     std::vector<std::u32string_view> names;
     std::vector<std::u32string> widened;
-    genres.testedNames(value, names, widened);
+    genres.testedNames(value, names, widened, bare);
 
     PieceBuffer buffer(out);
     buffer.text() += '[';
@@ -230,13 +235,133 @@ void writeError(std::ostream& out, const std::filesystem::path& path, const id3:
     out << ",\"offset\":" << error.offset() << "}}";
 }
 
+void writeFlac(std::ostream& out, const std::filesystem::path& path, const flac::FlacTag& tag) {
+    writeComment(out, path, "FLAC", tag.comment(), tag.seconds());
+}
+
+template <typename Values>
+void writeItems(std::ostream& out, const std::filesystem::path& path, std::string_view format,
+                const id3::TagLookup& tag, const Values& values, std::optional<double> seconds) {
+    out << '{';
+    writePath(out, path);
+    out << ",\"format\":";
+    writeString(out, format);
+    out << R"(,"version":null,"frames":[)";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out << ',';
+        // An MP4 item's box type is bytes ("\xA9" "alb" is "©alb"): ISO-8859-1, as the ID3
+        // reader's frame ids are read.
+        std::string id;
+        for (const char c : values[i].first) base::appendUtf8(id, static_cast<unsigned char>(c));
+        out << "{\"id\":";
+        writeString(out, id);
+        out << ",\"value\":";
+        writeValue(out, &values[i].second);
+        out << ",\"raw_len\":null}";
+    }
+    out << "],\"labels\":{";
+    bool first = true;
+    for (const id3::LabelMapping& mapping : id3::_simpleDataMapping) {
+        if (!first) out << ',';
+        first = false;
+        writeString(out, mapping.label);
+        out << ':';
+        writeValue(out, tag.findValue(mapping.label));
+    }
+    out << "},\"genre_as_tested\":";
+    writeTestedGenres(out, tag.findValue("genre"), id3::BareNumbers::AsReferences);
+    out << ",\"seconds\":";
+    if (seconds)
+        out << *seconds;
+    else
+        out << "null";
+    out << '}';
+}
+
+void writeComment(std::ostream& out, const std::filesystem::path& path, std::string_view format,
+                  const flac::CommentTag& tag, std::optional<double> seconds) {
+    writeItems(out, path, format, tag, tag.values(), seconds);
+}
+
+void writeFlacFile(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<flac::FlacTag> tag;
+    try {
+        id3::FileSource file(path.c_str());
+        tag.emplace(file);
+    } catch (const id3::Error& error) {
+        writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        writeMemoryError(out, path);
+        return;
+    }
+    writeFlac(out, path, *tag);
+}
+
+void writeMp4File(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<mp4::Mp4Tag> tag;
+    try {
+        id3::FileSource file(path.c_str());
+        tag.emplace(file);
+    } catch (const id3::Error& error) {
+        writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        writeMemoryError(out, path);
+        return;
+    }
+    writeItems(out, path, "MP4", *tag, tag->values(), tag->seconds());
+}
+
+void writeChunkedFile(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<id3::Reader> reader;
+    try {
+        id3::FileSource file(path.c_str());
+        if (iff::findId3Chunk(file)) reader.emplace(file, id3::FrameData::AllValues);
+    } catch (const id3::Error& error) {
+        writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        writeMemoryError(out, path);
+        return;
+    }
+    if (!reader) {  // no ID3 chunk: the form of a file without a tag
+        std::istringstream nothing;
+        reader.emplace(nothing, id3::FrameData::AllValues);
+    }
+    writeReader(out, path, *reader);
+}
+
+void writeOggFile(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<ogg::OggTag> tag;
+    try {
+        id3::FileSource file(path.c_str());
+        tag.emplace(file, true);
+    } catch (const id3::Error& error) {
+        writeError(out, path, error);
+        return;
+    } catch (const std::bad_alloc&) {
+        writeMemoryError(out, path);
+        return;
+    }
+    const std::string_view format = tag->codec() == ogg::Codec::Vorbis ? "Ogg Vorbis"
+                                    : tag->codec() == ogg::Codec::Opus ? "Opus"
+                                                                       : "Ogg FLAC";
+    writeComment(out, path, format, tag->comment(), tag->seconds());
+}
+
 void writeMemoryError(std::ostream& out, const std::filesystem::path& path) {
     out << '{';
     writePath(out, path);
     out << R"(,"error":{"kind":"memory","message":"out of memory","offset":null}})";
 }
 
-void writeFile(std::ostream& out, const std::filesystem::path& path) {
+void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern) {
+    const tunewright::TagFormat format = tunewright::tagFormatOf(path.native(), modern);
+    if (format == tunewright::TagFormat::Flac) return writeFlacFile(out, path);
+    if (format == tunewright::TagFormat::Ogg) return writeOggFile(out, path);
+    if (format == tunewright::TagFormat::Mp4) return writeMp4File(out, path);
+    if (format == tunewright::TagFormat::Chunked) return writeChunkedFile(out, path);
     std::optional<id3::Reader> reader;
     try {
         // Pictures and other frames that give no value are passed over, only their length kept.

@@ -6,6 +6,9 @@
 #include <ostream>
 
 #include "Errors.h"
+#include "FlacTag.h"
+#include "Mp4Tag.h"
+#include "OggTag.h"
 #include "Reader.h"
 
 namespace tagdump {
@@ -20,6 +23,16 @@ void writeValue(std::ostream& out, const id3::TagValue* value);
 // "path_bytes": "<lower-case hex>", in both forms.
 void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader);
 
+// The same form for a FLAC file's Vorbis comment, named: {"path": P, "format": "FLAC",
+// "version": null, "frames": [...], "labels": {...}, "genre_as_tested": [...], "seconds": S or
+// null}, each frame a field the run reads as {"id": NAME, "value": V, "raw_len": null}; the
+// genre names as --modern tests them.
+void writeFlac(std::ostream& out, const std::filesystem::path& path, const flac::FlacTag& tag);
+// The same form for any Vorbis comment, the format named as given ("FLAC", "Ogg Vorbis", "Opus",
+// "Ogg FLAC").
+void writeComment(std::ostream& out, const std::filesystem::path& path, std::string_view format,
+                  const flac::CommentTag& tag, std::optional<double> seconds);
+
 // {"path": P, "error": {"kind": K, "message": M, "offset": N}} for an id3::Error, N being the
 // byte offset where reading stopped.
 void writeError(std::ostream& out, const std::filesystem::path& path, const id3::Error& error);
@@ -29,7 +42,18 @@ void writeError(std::ostream& out, const std::filesystem::path& path, const id3:
 void writeMemoryError(std::ostream& out, const std::filesystem::path& path);
 
 // Reads the file (the data of frames that give no value passed over, as FrameData::AllValues)
-// and writes one of the forms above (without a line end).
-void writeFile(std::ostream& out, const std::filesystem::path& path);
+// and writes one of the forms above (without a line end). `modern` (--modern): a file named as
+// FLAC, Ogg (.ogg, .oga, .opus) or MP4 (.m4a, .m4b) is read as such.
+void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern = false);
+// Reads the file as FLAC and writes writeFlac's form or an error's.
+void writeFlacFile(std::ostream& out, const std::filesystem::path& path);
+// Reads the ID3 tag in a WAV or AIFF file's ID3 chunk and writes writeReader's form (that of
+// a file without a tag when there is no such chunk), or an error's.
+void writeChunkedFile(std::ostream& out, const std::filesystem::path& path);
+// Reads the file as MP4 and writes the same form, "format": "MP4", its items by their box type.
+void writeMp4File(std::ostream& out, const std::filesystem::path& path);
+// Reads the file as Ogg (Vorbis, Opus or Ogg FLAC, its length too) and writes writeComment's form,
+// naming the codec, or an error's.
+void writeOggFile(std::ostream& out, const std::filesystem::path& path);
 
 }  // namespace tagdump

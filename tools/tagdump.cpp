@@ -23,10 +23,13 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kProgram = "tunewright-tagdump";
 
 void printUsage(std::ostream& out) {
-    out << "usage: " << kProgram << " [--] FILE...\n"
+    out << "usage: " << kProgram << " [--modern] [--] FILE...\n"
         << "       " << kProgram
         << " -h | --help | --version\n"
            "Prints one line of JSON per FILE: its ID3 tag, or why it could not be read.\n"
+           "With --modern, a FILE named .flac, .ogg, .oga, .opus, .m4a or .m4b is read as\n"
+           "FLAC, Ogg or MP4, and a .wav, .aiff or .aif file's ID3 chunk, as\n"
+           "tunewright-cli --modern reads them.\n"
            "\n"
            "Exit status:\n"
            "  0  a line was written for every FILE, including the files whose tag could not\n"
@@ -37,11 +40,11 @@ void printUsage(std::ostream& out) {
 }
 
 // Writes the lines; false when the output failed.
-bool dumpFiles(char** first, char** last) {
+bool dumpFiles(char** first, char** last, bool modern) {
     tagdump::FdOutput buffer(STDOUT_FILENO);
     std::ostream out(&buffer);
     for (char** file = first; file != last && out; ++file) {
-        tagdump::writeFile(out, *file);
+        tagdump::writeFile(out, *file, modern);
         out << '\n';
     }
     out.flush();
@@ -62,10 +65,12 @@ int main(int argc, char** argv) {
         std::cout << kProgram << ' ' << tunewright::kVersion << '\n';
         return kDone;
     }
-    if (argc > 1 && std::string_view(argv[1]) == "--")
-        first = 2;
-    else if (argc > 1 && argv[1][0] == '-' && argv[1][1] != '\0') {
-        std::cerr << kProgram << ": unknown option " << argv[1] << "\n";
+    const bool modern = argc > 1 && std::string_view(argv[1]) == "--modern";
+    if (modern) first = 2;
+    if (argc > first && std::string_view(argv[first]) == "--")
+        ++first;
+    else if (argc > first && argv[first][0] == '-' && argv[first][1] != '\0') {
+        std::cerr << kProgram << ": unknown option " << argv[first] << "\n";
         printUsage(std::cerr);
         return kUsageError;
     }
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     try {
-        return dumpFiles(argv + first, argv + argc) ? kDone : kFailed;
+        return dumpFiles(argv + first, argv + argc, modern) ? kDone : kFailed;
     } catch (const std::exception& e) {
         std::cerr << kProgram << ": " << e.what() << '\n';
         return kFailed;

@@ -1,5 +1,7 @@
 #include "AudioPath.h"
 
+#include "PathParts.h"
+
 namespace tunewright {
 namespace {
 
@@ -13,6 +15,18 @@ bool holdsAudioMark(std::string_view head) {
     return false;
 }
 
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool endsWithIgnoringCase(std::string_view name, std::string_view lowerEnd) {
+    if (name.size() <= lowerEnd.size()) return false;
+    const std::string_view end = name.substr(name.size() - lowerEnd.size());
+    for (std::size_t i = 0; i < end.size(); ++i)
+        if (lowerAscii(end[i]) != lowerEnd[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 bool isAudioPath(std::string_view path) {
@@ -24,6 +38,19 @@ bool isAudioPathButForLineFeeds(std::string_view path) {
     const std::size_t feed = path.find('\n');
     return feed != std::string_view::npos && !holdsAudioMark(path.substr(0, feed)) &&
            holdsAudioMark(path);
+}
+
+bool nameEndsWithIgnoringCase(std::string_view path, std::string_view lowerEnd) {
+    return endsWithIgnoringCase(base::lastComponentOf(path), lowerEnd);
+}
+
+bool isModernAudioPath(std::string_view path) {
+    // Every ending starts with a dot, so a name without one is passed over at once.
+    const std::string_view name = base::lastComponentOf(path);
+    if (name.find('.') == std::string_view::npos) return false;
+    for (std::string_view extension : kModernAudioExtensions)
+        if (endsWithIgnoringCase(name, extension)) return true;
+    return false;
 }
 
 }  // namespace tunewright

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "AudioPath.h"
-#include "PathParts.h"
 
 namespace tunewright {
 namespace {
@@ -11,31 +10,34 @@ namespace {
 constexpr std::array<std::string_view, 6> kAudioExtensions = {".mp3", ".m4a",  ".flac",
                                                               ".ogg", ".opus", ".wav"};
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view lowerEnd) {
-    if (text.size() < lowerEnd.size()) return false;
-    const std::string_view end = text.substr(text.size() - lowerEnd.size());
-    for (std::size_t i = 0; i < end.size(); ++i)
-        if (lowerAscii(end[i]) != lowerEnd[i]) return false;
-    return true;
+// Whether the path ends with ".mp3", ".mp4a" or ".mp4p", as written, after its first character.
+bool endsWithSelectedMark(std::string_view path) {
+    for (std::string_view mark :
+         {std::string_view(".mp3"), std::string_view(".mp4a"), std::string_view(".mp4p")})
+        if (path.size() > mark.size() && path.ends_with(mark)) return true;
+    return false;
 }
 
 }  // namespace
 
 bool hasAudioName(std::string_view path) {
-    const std::string_view name = base::lastComponentOf(path);
     for (std::string_view extension : kAudioExtensions)
-        if (name.size() > extension.size() && endsWithIgnoringCase(name, extension)) return true;
+        if (nameEndsWithIgnoringCase(path, extension)) return true;
     return false;
 }
 
 void OtherAudioNames::count(const std::string& path) {
+    // Most paths end as a selected file's do: such a path holds the mark after its first
+    // character, so it is selected (or left out for a line feed), whatever comes before.
+    if (!modern_ && endsWithSelectedMark(path)) return;
     // A selected name with a line feed is counted as left out, not as passed over.
-    if (hasAudioName(path) && !isAudioPath(path) && !isAudioPathButForLineFeeds(path))
-        ++passedOver_;
+    if (modern_) {
+        if (!isModernAudioPath(path) && hasAudioName(path)) ++passedOver_;
+        return;
+    }
+    if (isAudioPath(path) || isAudioPathButForLineFeeds(path)) return;
+    if (hasAudioName(path)) ++passedOver_;
+    if (isModernAudioPath(path)) ++modernNames_;
 }
 
 void OtherAudioNames::fileListed(const std::string& path, const SharedDirectory& directory) {

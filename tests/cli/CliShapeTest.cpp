@@ -23,6 +23,9 @@ using namespace test;
 using Arguments = std::vector<std::string>;
 
 constexpr const char* kOtherAudio = "(.MP3, .m4a, .flac, .ogg, .opus, .wav)";
+// -v's note of the same two files, which --modern would select.
+constexpr const char* kModernNames =
+    "tunewright-cli: 2 files have an audio name in another case or format: see --modern\n";
 
 // Tags longer than an #EXTINF line takes: 300 ASCII characters, and 1 MiB of e-acute (ISO-8859-1).
 const std::string kLongArtist(300, 'a');
@@ -382,7 +385,7 @@ TEST_F(CliShape, ExitStatusesAndMessages) {
          0,
          "tunewright-cli: Wrote 8 files to out.m3u\ntunewright-cli: passed over 2 files with other "
          "audio names " +
-             std::string(kOtherAudio) + "\n",
+             std::string(kOtherAudio) + "\n" + kModernNames,
          ""},
         {{"-v", "-o", "-", "music/Beta"},
          0,
@@ -394,7 +397,7 @@ TEST_F(CliShape, ExitStatusesAndMessages) {
         {{"--dry-run", "-v", "--artist", "Wings", "-o", "out.m3u", "music"},
          0,
          "tunewright-cli: passed over 2 files with other audio names " + std::string(kOtherAudio) +
-             "\n",
+             "\n" + kModernNames,
          "1 files\n"},
         {{"-o", "out.m3u", "music", "missing"},
          3,

@@ -51,7 +51,10 @@ TEST(PlaylistRun, WritesSelectedPathsOneLineEachWithLineFeeds) {
     EXPECT_EQ(summary.filesVisited, 3u);
     EXPECT_EQ(summary.filesSelected, 1u);
     EXPECT_EQ(summary.linesWritten, 1u);
-    EXPECT_EQ(completionMessage(summary, out), "Wrote file to " + out);
+    // 'song.MP3' is one --modern would select.
+    EXPECT_EQ(completionMessage(summary, out),
+              "Wrote file to " + out +
+                  "; 1 file has an audio name in another case or format: see --modern");
 }
 
 TEST(PlaylistRun, AnEmptyResultTruncatesToAnEmptyFile) {

@@ -1,6 +1,7 @@
 // fuzz_replay TARGET FOLDER...: runs a fuzz target's check on every file of the folders (its
 // seeds and the inputs the fuzzer once found), so that they are tested in every build,
-// sanitizers included. TARGET is "id3" (the tag reader) or "mpeg" (the audio's length).
+// sanitizers included. TARGET is "id3" (the tag reader), "mpeg" (the audio's length) or "flac"
+// (FLAC's metadata and the Vorbis comment).
 // Exit status 0 when every input passes, 1 when one fails or there is none, 2 for a usage error.
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "AudioLengthCheck.h"
+#include "FlacCheck.h"
 #include "StreamFileCheck.h"
 
 namespace {
@@ -24,6 +26,7 @@ struct FuzzTarget {
 constexpr FuzzTarget kTargets[] = {
     {"id3", tunewright::test::checkStreamAgainstFile},
     {"mpeg", tunewright::test::checkAudioLength},
+    {"flac", tunewright::test::checkFlac},
 };
 
 const FuzzTarget* targetNamed(std::string_view name) {
@@ -52,7 +55,7 @@ std::string contentOf(const std::filesystem::path& path) {
 int main(int argc, char** argv) {
     const FuzzTarget* target = argc > 1 ? targetNamed(argv[1]) : nullptr;
     if (!target) {
-        std::cerr << "usage: fuzz_replay id3|mpeg FOLDER...\n";
+        std::cerr << "usage: fuzz_replay id3|mpeg|flac FOLDER...\n";
         return 2;
     }
     const std::vector<std::filesystem::path> inputs = inputsIn(argc, argv);
