@@ -53,6 +53,7 @@ void applyChoices(const PlaylistChoices& choices, tunewright::PlaylistRequest& r
         shape.seed = seed ? *seed : std::random_device()();
     }
     shape.unique = choices.unique;
+    request.modern = choices.modern;
     shape.maxFiles = countIn(choices.maxFiles, "'Files at most'");
     if (!choices.maxSize.empty()) {
         shape.maxBytes = tunewright::parseSize(toUtf8(choices.maxSize));

@@ -1,6 +1,6 @@
 // The playlist's form as the "Playlist" window sets it: what the command line's --all, --relative,
-// --map, --sort, --shuffle, --seed, --extended, --unique, --max-files and --max-size set, and the
-// ".m3u8" name. The defaults give the window's plain playlist.
+// --map, --sort, --shuffle, --seed, --extended, --unique, --max-files, --max-size and --modern
+// set, and the ".m3u8" name. The defaults give the window's plain playlist.
 #pragma once
 
 #include <wx/string.h>
@@ -25,9 +25,10 @@ struct PlaylistChoices {
     wxString seed;      // of the shuffle; empty: a new order each run
     bool extended = false;
     bool unique = false;
-    wxString maxFiles;  // empty: no limit
-    wxString maxSize;   // bytes, or with K, M or G; empty: no limit
-    bool m3u8 = false;  // the playlist named *.m3u8 (the same bytes)
+    wxString maxFiles;    // empty: no limit
+    wxString maxSize;     // bytes, or with K, M or G; empty: no limit
+    bool m3u8 = false;    // the playlist named *.m3u8 (the same bytes)
+    bool modern = false;  // today's library: the command line's --modern
 
     bool operator==(const PlaylistChoices&) const = default;
 };
@@ -38,7 +39,7 @@ class ChoiceError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Puts the choices into `request` (fieldRule and shape), as the command line's options do.
+// Puts the choices into `request` (fieldRule, shape and modern), as the command line's options do.
 // Throws ChoiceError.
 void applyChoices(const PlaylistChoices& choices, tunewright::PlaylistRequest& request);
 

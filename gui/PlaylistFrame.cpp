@@ -118,6 +118,16 @@ wxPanel* PlaylistFrame::buildLayout(const PlaylistChoices& c) {
     rows->Add(label(panel, "File:"), 0, wxALIGN_CENTER_VERTICAL);
     rows->Add(chkM3u8);
 
+    chkModern = new wxCheckBox(panel, wxID_ANY, "Today's library", wxDefaultPosition, wxDefaultSize,
+                               0, wxDefaultValidator, "modern");
+    chkModern->SetValue(c.modern);
+    chkModern->SetToolTip(
+        "Also FLAC, Ogg, Opus, MP4, WAV and AIFF files and names in any letter case; the year "
+        "also from an ID3v2.4 recording date, bare genre numbers, letter case ignored in every "
+        "alphabet");
+    rows->Add(label(panel, "Library:"), 0, wxALIGN_CENTER_VERTICAL);
+    rows->Add(chkModern);
+
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(panel, ID_PLAYLIST_OK, "OK"));
@@ -149,5 +159,6 @@ PlaylistChoices PlaylistFrame::shown() const {
     c.maxFiles = txtMaxFiles->GetValue();
     c.maxSize = txtMaxSize->GetValue();
     c.m3u8 = chkM3u8->GetValue();
+    c.modern = chkModern->GetValue();
     return c;
 }

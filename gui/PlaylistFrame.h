@@ -45,4 +45,5 @@ class PlaylistFrame : public wxMiniFrame {
     wxTextCtrl* txtMaxFiles = nullptr;
     wxTextCtrl* txtMaxSize = nullptr;
     wxCheckBox* chkM3u8 = nullptr;
+    wxCheckBox* chkModern = nullptr;
 };

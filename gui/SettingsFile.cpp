@@ -43,11 +43,12 @@ struct TextChoice {
     const char* key;
     wxString PlaylistChoices::*value;
 };
-constexpr std::array<BoolChoice, 4> kBoolChoices = {{
+constexpr std::array<BoolChoice, 5> kBoolChoices = {{
     {"/Playlist/EveryField", &PlaylistChoices::everyField},
     {"/Playlist/Extended", &PlaylistChoices::extended},
     {"/Playlist/Unique", &PlaylistChoices::unique},
     {"/Playlist/M3u8", &PlaylistChoices::m3u8},
+    {"/Playlist/Modern", &PlaylistChoices::modern},
 }};
 constexpr std::array<TextChoice, 4> kTextChoices = {{
     {"/Playlist/Mappings", &PlaylistChoices::mappings},

@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "Errors.h"
 #include "FlacTag.h"
+#include "Id3Chunk.h"
+#include "Mp4Tag.h"
+#include "OggTag.h"
 #include "PrefetchedSource.h"
-#include "StreamSource.h"
 #include "TempDir.h"
 
 namespace tunewright::test {
@@ -24,40 +29,83 @@ void describeValue(std::ostringstream& out, const ::id3::TagValue& value) {
     }
 }
 
-// The fields, the length and where the audio starts, or the error, as one text to compare.
-std::string reading(::id3::ByteSource& source) {
+template <typename Values>
+void describeValues(std::ostringstream& out, const Values& values) {
+    for (const auto& [name, value] : values) {
+        out << name << '=';
+        describeValue(out, value);
+        out << ';';
+    }
+}
+
+void describeSeconds(std::ostringstream& out, const std::optional<double>& seconds) {
+    out << " seconds " << (seconds ? *seconds : -1.0);
+}
+
+// One reader's answer, or its error, as one text to compare.
+std::string answer(const std::function<void(std::ostringstream&)>& read) {
     std::ostringstream out;
     try {
-        const flac::FlacTag tag(source);
-        for (const auto& [name, value] : tag.comment().values()) {
-            out << name << '=';
-            describeValue(out, value);
-            out << ';';
-        }
-        out << " seconds " << (tag.seconds() ? *tag.seconds() : -1.0) << " audio at "
-            << tag.audioStart();
+        read(out);
     } catch (const ::id3::Error& e) {
         out << e.kind() << ": " << e.what() << " (" << e.offset() << ")";
     }
     return out.str();
 }
 
+using MakeSource = std::function<std::unique_ptr<::id3::ByteSource>()>;
+
+// What every reader of the other formats makes of the bytes, each from a source of its own.
+std::string reading(const MakeSource& make) {
+    std::string all = "flac: " + answer([&](std::ostringstream& out) {
+                          const auto source = make();
+                          const flac::FlacTag tag(*source);
+                          describeValues(out, tag.comment().values());
+                          describeSeconds(out, tag.seconds());
+                          out << " audio at " << tag.audioStart();
+                      });
+    all += "\nogg: " + answer([&](std::ostringstream& out) {
+               const auto source = make();
+               const ogg::OggTag tag(*source, true);
+               describeValues(out, tag.comment().values());
+               describeSeconds(out, tag.seconds());
+           });
+    all += "\nmp4: " + answer([&](std::ostringstream& out) {
+               const auto source = make();
+               const mp4::Mp4Tag tag(*source);
+               describeValues(out, tag.values());
+               describeSeconds(out, tag.seconds());
+           });
+    all += "\niff: " + answer([&](std::ostringstream& out) {
+               const auto source = make();
+               const bool found = iff::findId3Chunk(*source);
+               out << (found ? "ID3 chunk at " : "no ID3 chunk, at ") << source->position();
+           });
+    return all;
+}
+
+// Sources of the file `file`, each holding `prefix`, the file's first bytes, as fetched ahead.
+MakeSource fetchedAhead(const TempFile& file, std::string_view prefix, bool& opened) {
+    return [&file, prefix, &opened]() -> std::unique_ptr<::id3::ByteSource> {
+        base::FileDescriptor descriptor(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
+        if (!descriptor ||
+            ::lseek(descriptor.get(), static_cast<off_t>(prefix.size()), SEEK_SET) < 0)
+            opened = false;
+        return std::make_unique<::id3::PrefetchedSource>(file.path().c_str(), std::move(descriptor),
+                                                         prefix, nullptr);
+    };
+}
+
 }  // namespace
 
 std::string checkFlac(std::string_view input) {
-    std::istringstream stream{std::string(input)};
-    ::id3::StreamSource fromStream(stream);
-    const std::string inMemory = reading(fromStream);
-
     const TempFile file(input);
-    base::FileDescriptor descriptor(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
-    if (!descriptor) return "cannot open the input's file";
-    const std::string_view prefix = input.substr(0, input.size() / 2);
-    if (::lseek(descriptor.get(), static_cast<off_t>(prefix.size()), SEEK_SET) < 0)
-        return "cannot seek in the input's file";
-    ::id3::PrefetchedSource fetched(file.path().c_str(), std::move(descriptor), prefix, nullptr);
-    const std::string fromFile = reading(fetched);
-    if (inMemory != fromFile) return "stream: " + inMemory + "\nfetched ahead: " + fromFile;
+    bool opened = true;
+    const std::string inTurn = reading(fetchedAhead(file, {}, opened));
+    const std::string ahead =
+        reading(fetchedAhead(file, input.substr(0, input.size() / 2), opened));
+    if (!opened) return "cannot open or seek in the input's file";
+    if (inTurn != ahead) return "read in turn:\n" + inTurn + "\nhalf fetched ahead:\n" + ahead;
     return "";
 }
 

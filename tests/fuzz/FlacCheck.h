@@ -1,4 +1,5 @@
-// The check the FLAC fuzzer runs on every input, and the replay test on every seed and finding.
+// The check the fuzzer of the readers of other formats than ID3 (FLAC, Ogg, MP4, WAV and AIFF)
+// runs on every input, and the replay test on every seed and finding.
 #pragma once
 
 #include <string>
@@ -6,9 +7,9 @@
 
 namespace tunewright::test {
 
-// Reads `input` as a FLAC file's metadata twice, from an in-memory stream and from a file of its
-// bytes whose first half is handed over as fetched ahead, and checks that both readings agree:
-// the same fields and length, or the same error at the same offset. A failure other than
+// Reads `input` with each of those readers twice, from a file of its bytes read in turn and from
+// the same file whose first half is handed over as fetched ahead, and checks that both readings
+// agree: the same fields and length, or the same error at the same offset. A failure other than
 // FormatError or the reader's own errors is a problem too. Returns "" when all holds, otherwise
 // what went wrong.
 std::string checkFlac(std::string_view input);

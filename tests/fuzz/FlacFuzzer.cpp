@@ -1,5 +1,6 @@
-// libFuzzer target for FLAC's metadata and the Vorbis comment: every input is read from memory
-// and from a file fetched ahead in part, and both readings must agree (FlacCheck.h).
+// libFuzzer target for the readers of other formats than ID3 (FLAC, Ogg, MP4, WAV and AIFF):
+// every input is read in turn and from a file fetched ahead in part, and both readings must agree
+// (FlacCheck.h).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

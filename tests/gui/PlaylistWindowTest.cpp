@@ -45,6 +45,8 @@ class PlaylistWindowTest : public testing::TestWithParam<SameAsCli> {
   protected:
     void SetUp() override {
         writeSampleLibrary(library, "music");
+        // A name only today's library selects.
+        library.file("music/LOUD.MP3", readFile(library.path("music/queen.mp3")));
         library.directory("lists");
         main = new MyMiniFrame(nullptr, wxID_ANY, "Tunewright");
         ASSERT_TRUE(activate(*main));
@@ -101,6 +103,7 @@ class PlaylistWindowTest : public testing::TestWithParam<SameAsCli> {
         type("maxFiles", choices.maxFiles);
         type("maxSize", choices.maxSize);
         check("m3u8", choices.m3u8);
+        check("modern", choices.modern);
         EXPECT_EQ(window.shown(), choices);
         clickAndWaitUntilClosed(input, window, ID_PLAYLIST_OK);
         EXPECT_EQ(main->GetPlaylistChoices(), choices);
@@ -190,7 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
                               }),
                               {},
                               {"--shuffle", "--seed", "7", "--max-size", "2K"}},
-                    SameAsCli{"M3u8", with([](PlaylistChoices& c) { c.m3u8 = true; }), {}, {}}),
+                    SameAsCli{"M3u8", with([](PlaylistChoices& c) { c.m3u8 = true; }), {}, {}},
+                    SameAsCli{"TodaysLibrary",
+                              with([](PlaylistChoices& c) { c.modern = true; }),
+                              kQueenOr1970s,
+                              {"--modern", "--artist", "Queen;Wings", "--year", "197"}}),
     [](const testing::TestParamInfo<SameAsCli>& info) { return std::string(info.param.name); });
 
 TEST(PlaylistChoices, ChoicesThatCannotBeUsedAreNamed) {

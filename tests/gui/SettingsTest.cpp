@@ -58,6 +58,7 @@ RememberedSettings awkwardSettings() {
     s.playlist.unique = true;
     s.playlist.maxSize = "700M";
     s.playlist.m3u8 = true;
+    s.playlist.modern = true;
     s.search = {"a(b;c", "Queen;Wings", "", " 197", "Rock\tPop", "", "Equals", "", "", "Is Not"};
     return s;
 }
