@@ -7,7 +7,9 @@ namespace {
 
 std::string littleEndian(std::uint64_t value, int width) {
     std::string bytes;
-    for (int i = 0; i < width; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    // Past the value's eight bytes, zeros: a shift of 64 bits or more means nothing in C++.
+    for (int i = 0; i < width; ++i)
+        bytes += i < 8 ? static_cast<char>((value >> (8 * i)) & 0xFF) : '\0';
     return bytes;
 }
 
