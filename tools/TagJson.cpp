@@ -283,48 +283,40 @@ void writeComment(std::ostream& out, const std::filesystem::path& path, std::str
     writeItems(out, path, format, tag, tag.values(), seconds);
 }
 
-void writeFlacFile(std::ostream& out, const std::filesystem::path& path) {
-    std::optional<flac::FlacTag> tag;
+// Opens the file at `path` and hands it to `read`; false once a reading error or a want of
+// memory is written in the file's place.
+template <typename Read>
+bool readFileOrWriteError(std::ostream& out, const std::filesystem::path& path, Read read) {
     try {
         id3::FileSource file(path.c_str());
-        tag.emplace(file);
+        read(file);
+        return true;
     } catch (const id3::Error& error) {
         writeError(out, path, error);
-        return;
     } catch (const std::bad_alloc&) {
         writeMemoryError(out, path);
-        return;
     }
+    return false;
+}
+
+void writeFlacFile(std::ostream& out, const std::filesystem::path& path) {
+    std::optional<flac::FlacTag> tag;
+    if (!readFileOrWriteError(out, path, [&](id3::FileSource& file) { tag.emplace(file); })) return;
     writeFlac(out, path, *tag);
 }
 
 void writeMp4File(std::ostream& out, const std::filesystem::path& path) {
     std::optional<mp4::Mp4Tag> tag;
-    try {
-        id3::FileSource file(path.c_str());
-        tag.emplace(file);
-    } catch (const id3::Error& error) {
-        writeError(out, path, error);
-        return;
-    } catch (const std::bad_alloc&) {
-        writeMemoryError(out, path);
-        return;
-    }
+    if (!readFileOrWriteError(out, path, [&](id3::FileSource& file) { tag.emplace(file); })) return;
     writeItems(out, path, "MP4", *tag, tag->values(), tag->seconds());
 }
 
 void writeChunkedFile(std::ostream& out, const std::filesystem::path& path) {
     std::optional<id3::Reader> reader;
-    try {
-        id3::FileSource file(path.c_str());
+    const auto read = [&](id3::FileSource& file) {
         if (iff::findId3Chunk(file)) reader.emplace(file, id3::FrameData::AllValues);
-    } catch (const id3::Error& error) {
-        writeError(out, path, error);
-        return;
-    } catch (const std::bad_alloc&) {
-        writeMemoryError(out, path);
-        return;
-    }
+    };
+    if (!readFileOrWriteError(out, path, read)) return;
     if (!reader) {  // no ID3 chunk: the form of a file without a tag
         std::istringstream nothing;
         reader.emplace(nothing, id3::FrameData::AllValues);
@@ -334,16 +326,8 @@ void writeChunkedFile(std::ostream& out, const std::filesystem::path& path) {
 
 void writeOggFile(std::ostream& out, const std::filesystem::path& path) {
     std::optional<ogg::OggTag> tag;
-    try {
-        id3::FileSource file(path.c_str());
-        tag.emplace(file, true);
-    } catch (const id3::Error& error) {
-        writeError(out, path, error);
+    if (!readFileOrWriteError(out, path, [&](id3::FileSource& file) { tag.emplace(file, true); }))
         return;
-    } catch (const std::bad_alloc&) {
-        writeMemoryError(out, path);
-        return;
-    }
     const std::string_view format = tag->codec() == ogg::Codec::Vorbis ? "Ogg Vorbis"
                                     : tag->codec() == ogg::Codec::Opus ? "Opus"
                                                                        : "Ogg FLAC";
