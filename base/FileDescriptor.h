@@ -24,6 +24,8 @@ class FileDescriptor {
     }
 
     int get() const { return fd_; }
+    // Gives up ownership without closing: the caller closes the descriptor returned.
+    [[nodiscard]] int release() { return std::exchange(fd_, -1); }
     explicit operator bool() const { return fd_ >= 0; }
     // Closes now and gives close()'s errno, or 0: where the last write error of a file shows.
     int close() {

@@ -254,8 +254,10 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
              tracks ? &*tracks : nullptr, request.modern},
             progress, walk, request.stop);
         std::unique_ptr<TagPrefetch> prefetch;
-        if ((filter || tracks) && request.tagReads == TagReads::Ahead)
-            prefetch = TagPrefetch::create();
+        if ((filter || tracks) && request.tagReads != TagReads::OneAtATime)
+            prefetch = TagPrefetch::create(request.tagReads == TagReads::AheadFromDisk
+                                               ? TagPrefetch::FirstReads::FromDisk
+                                               : TagPrefetch::FirstReads::CachedFirst);
         std::optional<PrefetchingVisitor> ahead;
         if (prefetch) ahead.emplace(*prefetch, collector);
         FileVisitor& inTurn = ahead ? static_cast<FileVisitor&>(*ahead) : collector;

@@ -23,6 +23,9 @@ enum class TagReads {
     Ahead,
     // Each file's tag in its turn.
     OneAtATime,
+    // As Ahead, but every file's first read waits for the disk, as one that misses the caches
+    // does: the way of a cold cache on a warm one, for the tests and the benchmarks.
+    AheadFromDisk,
 };
 
 // What the "OK" handler hands to a run, taken from the main window.

@@ -37,6 +37,9 @@ class FileSource : public ByteSource {
     std::size_t readAt(std::uint64_t offset, std::size_t count, char* to) override;
     std::size_t heldAhead() const override { return held(); }
     std::optional<std::uint64_t> fileBytes() override;
+    // Hands the open file over, once the source is done with: its offset is wherever the reads
+    // left it.
+    base::FileDescriptor releaseFile() { return std::move(fd_); }
 
   private:
     std::size_t held() const { return end_ - begin_; }

@@ -39,6 +39,8 @@ class PrefetchedSource : public ByteSource {
     std::size_t readAt(std::uint64_t offset, std::size_t count, char* to) override;
     std::size_t heldAhead() const override;
     std::optional<std::uint64_t> fileBytes() override;
+    // Hands the open file over, once the source is done with, so that the caller closes it.
+    base::FileDescriptor releaseFile() { return rest_ ? rest_->releaseFile() : std::move(file_); }
 
   private:
     // Moves on in the prefix by up to `count` bytes; returns how far.

@@ -29,8 +29,10 @@ void PrefetchingVisitor::newPlaylistListed(const std::string& path) {
 
 bool PrefetchingVisitor::giveBackDescriptors() {
     prefetch_.stopOpeningAhead();
-    if (prefetch_.empty()) return false;
+    const bool closed = prefetch_.closeNow();
+    if (prefetch_.empty()) return closed;
     finish();
+    prefetch_.closeNow();
     return true;
 }
 
@@ -45,6 +47,7 @@ void PrefetchingVisitor::passOldest() {
         id3::PrefetchedSource source(file.path().c_str(), file.releaseDescriptor(), file.bytes(),
                                      file.last128());
         next_.selectedFileVisited(file.path(), &source);
+        prefetch_.close(source.releaseFile());
     } else {
         next_.selectedFileVisited(file.path(), nullptr);
     }

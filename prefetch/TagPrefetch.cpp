@@ -8,7 +8,6 @@
 #include <cstring>
 #include <utility>
 
-#include "CachedIo.h"
 #include "PathParts.h"
 #include "TagFileReads.h"
 #include "V2Header.h"
@@ -22,11 +21,9 @@ constexpr std::size_t kPageSize = 4096;
 // At most this much is held in tag buffers beyond the first pages, over all files ahead; a tag
 // that does not fit is read by the reader in its turn.
 constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
-// After this many first reads in a row found their page in the cache, a file opened from the
-// caches is read without the advice against read-ahead first: on a warm cache that advice, a
-// system call a file, costs a tenth of the run. The first read that misses the cache brings the
-// advice back.
-constexpr unsigned kCachedReadsTrusted = 64;
+// Operations handed to the kernel at a time where the caches hold the files, unless a file's turn
+// waits for them.
+constexpr unsigned kSubmitBatch = 32;
 // Completions taken from the ring at a time.
 constexpr std::size_t kCompletionBatch = 32;
 
@@ -51,14 +48,15 @@ void FetchedFile::start(const std::string& path, const SharedDirectory& director
     haveLast128_ = false;
 }
 
-std::unique_ptr<TagPrefetch> TagPrefetch::create() {
+std::unique_ptr<TagPrefetch> TagPrefetch::create(FirstReads firstReads) {
     std::unique_ptr<UringRing> ring = UringRing::open(kFilesAhead);
     if (!ring) return nullptr;
-    return std::unique_ptr<TagPrefetch>(new TagPrefetch(std::move(ring)));
+    return std::unique_ptr<TagPrefetch>(new TagPrefetch(std::move(ring), firstReads));
 }
 
-TagPrefetch::TagPrefetch(std::unique_ptr<UringRing> ring)
+TagPrefetch::TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads)
     : ring_(std::move(ring)),
+      firstReads_(firstReads),
       firstPages_(std::make_unique_for_overwrite<char[]>(kFilesAhead * kPageSize)) {}
 
 TagPrefetch::~TagPrefetch() {
@@ -81,21 +79,9 @@ void TagPrefetch::add(const std::string& path, const SharedDirectory& directory)
         return;
     }
     file.start(path, directory, firstPages_.get() + indexOf(file) * kPageSize);
-    const int fd = cachedOpens_ ? openCached(atOf(directory), file.name()) : -EAGAIN;
-    if (fd >= 0) {
-        opened(file, fd, Pages::ProbablyCached);
-    } else if (fd == -EAGAIN) {
-        queueOpen(file, cachedOpens_ ? UringRing::OpenStart::InWorker
-                                     : UringRing::OpenStart::InlineFirst);
-    } else if (fd == -ENOSYS || fd == -EINVAL) {
-        // A kernel without openat2 or RESOLVE_CACHED: the ring tries each open inline first.
-        cachedOpens_ = false;
-        queueOpen(file, UringRing::OpenStart::InlineFirst);
-    } else {
-        openFailed(fd);
-    }
+    queueOpen(file);
     if (file.step_ != FetchedFile::Step::Opening) file.directory_.reset();
-    if (ring_ && ring_->queued() > 0) submit(UringRing::Wait::No);
+    takeCompletions();
 }
 
 // A file that cannot be opened ahead is opened again in its turn, which meets the failure again.
@@ -105,34 +91,31 @@ void TagPrefetch::openFailed(int error) {
     if (error == -EMFILE || error == -ENFILE) openingAhead_ = false;
 }
 
-void TagPrefetch::opened(FetchedFile& file, int fd, Pages pages) {
+// Only the tag is read: the advice keeps the kernel from reading ahead into the audio, given
+// before the first read since a read that misses the cache starts the read-ahead. The first read
+// takes the page only where it is cached; where it is not, it is read again, waiting for the
+// disk, and the file is known to wait for it.
+void TagPrefetch::opened(FetchedFile& file, int fd) {
     file.file_ = base::FileDescriptor(fd);
-    const bool advised = pages == Pages::ProbablyOnDisk || cachedFirstReads_ < kCachedReadsTrusted;
-    if (advised) adviseAgainstReadAhead(file);
-    readFirstPage(file, pages, advised);
-}
-
-// Only the tag is read: keep the kernel from reading ahead into the audio. Advised before the
-// first read, since a read that misses the cache starts the read-ahead.
-void TagPrefetch::adviseAgainstReadAhead(FetchedFile& file) {
-    ::posix_fadvise(file.file_.get(), 0, 0, POSIX_FADV_RANDOM);
-}
-
-void TagPrefetch::readFirstPage(FetchedFile& file, Pages pages, bool advised) {
-    if (pages == Pages::ProbablyCached) {
-        const ssize_t got = readCached(file.file_.get(), file.data_, kPageSize, -1);
-        if (got >= 0) {
-            cachedFirstReads_ = std::min(cachedFirstReads_ + 1, kCachedReadsTrusted);
-            return firstPageArrived(file, static_cast<std::size_t>(got), pages);
-        }
-        // A failed read is the reader's to meet, in its turn.
-        if (!needsTheRing(got)) return;
-        // The cache is not warm after all: what this read started reading ahead is a few pages;
-        // the rest of the tag comes without read-ahead, as for every file until the cache
-        // proves warm again.
-        if (!advised) adviseAgainstReadAhead(file);
+    if (!canQueue(file)) return;
+    const bool fromDisk = firstReads_ == FirstReads::FromDisk;
+    file.step_ = fromDisk ? FetchedFile::Step::ReadingFirst : FetchedFile::Step::ReadingCached;
+    file.throughRing_ = fromDisk;
+    try {
+        inFlight_ += ring_->queueAdvisedRead(
+            file.file_.get(), file.data_, kPageSize, indexOf(file),
+            fromDisk ? UringRing::ReadWait::ForDisk : UringRing::ReadWait::CachedOnly);
+    } catch (const RingError&) {
+        giveUpRing();
     }
-    cachedFirstReads_ = 0;
+}
+
+void TagPrefetch::cachedReadEnded(FetchedFile& file, int result) {
+    if (result >= 0)
+        return firstPageArrived(file, static_cast<std::size_t>(result), Pages::ProbablyCached);
+    // A failed read is the reader's to meet, in its turn.
+    if (result != -EAGAIN && result != -EOPNOTSUPP) return;
+    file.throughRing_ = true;  // waits for the disk
     queueRead(file, FetchedFile::Step::ReadingFirst, file.data_, kPageSize, UringRing::kFileOffset);
 }
 
@@ -151,7 +134,7 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pag
             readRestOfTag(file, tagEnd);
         return;
     }
-    readLast128(file, pages);
+    readLast128(file);
 }
 
 void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
@@ -166,13 +149,13 @@ void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
 }
 
 // ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself. The
-// file's size comes through the ring too where the file waited for it: on a network share,
-// asking for it is a round trip of its own.
-void TagPrefetch::readLast128(FetchedFile& file, Pages pages) {
-    if (pages == Pages::ProbablyOnDisk && ring_ && ring_->offersStatx()) return queueStatx(file);
+// file's size comes through the ring too: on a network share, asking for it is a round trip of
+// its own.
+void TagPrefetch::readLast128(FetchedFile& file) {
+    if (ring_ && ring_->offersStatx()) return queueStatx(file);
     struct stat info;
     if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    readLast128Of(file, static_cast<std::uint64_t>(info.st_size), pages);
+    readLast128Of(file, static_cast<std::uint64_t>(info.st_size));
 }
 
 void TagPrefetch::sized(FetchedFile& file, int result) {
@@ -180,23 +163,32 @@ void TagPrefetch::sized(FetchedFile& file, int result) {
         (file.statx_.stx_mask & (STATX_TYPE | STATX_SIZE)) != (STATX_TYPE | STATX_SIZE) ||
         !S_ISREG(file.statx_.stx_mode))
         return;
-    readLast128Of(file, file.statx_.stx_size, Pages::ProbablyOnDisk);
+    readLast128Of(file, file.statx_.stx_size);
 }
 
-void TagPrefetch::readLast128Of(FetchedFile& file, std::uint64_t fileSize, Pages pages) {
+void TagPrefetch::readLast128Of(FetchedFile& file, std::uint64_t fileSize) {
     if (fileSize < 128) return;
     if (fileSize <= file.size_) {
         std::memcpy(file.last128_.data(), file.data_ + fileSize - 128, 128);
         file.haveLast128_ = true;
         return;
     }
-    if (pages == Pages::ProbablyCached) {
-        const ssize_t got = readCached(file.file_.get(), file.last128_.data(), 128,
-                                       static_cast<off_t>(fileSize - 128));
-        file.haveLast128_ = got == 128;
-        if (!needsTheRing(got)) return;
-    }
     queueRead(file, FetchedFile::Step::ReadingLast128, file.last128_.data(), 128, fileSize - 128);
+}
+
+// A close queued and never handed over, where the ring is given up, leaves its file open until
+// the process ends: which of the queued operations the kernel took is not known, and a second
+// close could close a file opened since under the same number.
+void TagPrefetch::close(base::FileDescriptor file) {
+    if (!file || !ring_ || draining_ || !ring_->offersClose()) return;
+    try {
+        ring_->queueClose(file.get());
+        (void)file.release();  // the ring's now
+        ++inFlight_;
+        ++closesQueued_;
+    } catch (const RingError&) {
+        giveUpRing();
+    }
 }
 
 // An operation of the ring has ended with `result`.
@@ -206,9 +198,12 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
         case FetchedFile::Step::Opening:
             file.directory_.reset();
             if (result >= 0)
-                opened(file, result, Pages::ProbablyOnDisk);
+                opened(file, result);
             else
                 openFailed(result);
+            break;
+        case FetchedFile::Step::ReadingCached:
+            cachedReadEnded(file, result);
             break;
         case FetchedFile::Step::ReadingFirst:
             if (result >= 0)
@@ -237,13 +232,12 @@ bool TagPrefetch::canQueue(FetchedFile& file) {
     return false;
 }
 
-void TagPrefetch::queueOpen(FetchedFile& file, UringRing::OpenStart start) {
+void TagPrefetch::queueOpen(FetchedFile& file) {
     if (!canQueue(file)) return;
     file.step_ = FetchedFile::Step::Opening;
-    file.throughRing_ = true;
     ++inFlight_;
     try {
-        ring_->queueOpen(atOf(file.directory_), file.name(), start, indexOf(file));
+        ring_->queueOpen(atOf(file.directory_), file.name(), indexOf(file));
     } catch (const RingError&) {
         giveUpRing();
     }
@@ -252,7 +246,6 @@ void TagPrefetch::queueOpen(FetchedFile& file, UringRing::OpenStart start) {
 void TagPrefetch::queueStatx(FetchedFile& file) {
     if (!canQueue(file)) return;
     file.step_ = FetchedFile::Step::Sizing;
-    file.throughRing_ = true;
     ++inFlight_;
     try {
         ring_->queueStatx(file.file_.get(), &file.statx_, indexOf(file));
@@ -265,7 +258,6 @@ void TagPrefetch::queueRead(FetchedFile& file, FetchedFile::Step step, char* buf
                             std::size_t length, std::uint64_t offset) {
     if (!canQueue(file)) return;
     file.step_ = step;
-    file.throughRing_ = true;
     ++inFlight_;
     try {
         ring_->queueRead(file.file_.get(), buffer, static_cast<unsigned>(length), offset,
@@ -275,24 +267,42 @@ void TagPrefetch::queueRead(FetchedFile& file, FetchedFile::Step step, char* buf
     }
 }
 
+// Takes what the kernel has finished, starting each file's next step, and hands the kernel the
+// steps started: the kernel does at once what its caches hold, so that one system call serves
+// the opens, reads and closes of many files.
 void TagPrefetch::takeCompletions() {
     std::array<UringRing::Completion, kCompletionBatch> done;
     while (ring_) {
         const std::size_t n = ring_->reap(done.data(), done.size());
-        if (n == 0) break;
         for (std::size_t i = 0; i < n; ++i) {
             --inFlight_;
+            if (done[i].tag == UringRing::kUntracked) continue;  // an advice or a close
             FetchedFile& file = slots_[done[i].tag];
             ended(file, file.step_, done[i].result);
             if (!ring_) return;  // given up: the files left are read in their turn
         }
+        if (n == done.size()) continue;
+        // While the kernel works on operations (files that wait for the disk), what is queued
+        // goes at once, so that no file waits for others to be queued; where everything ended
+        // at once (the caches held the files), operations go in batches.
+        const unsigned queued = ring_->queued();
+        if (queued == 0 || (queued < kSubmitBatch && inFlight_ == queued)) break;
+        submit(UringRing::Wait::No);
     }
-    if (ring_ && ring_->queued() > 0) submit(UringRing::Wait::No);
+}
+
+bool TagPrefetch::closeNow() {
+    if (closesQueued_ == 0 || !ring_) return false;
+    // A close ends as soon as the kernel takes it: waiting for completions waits for them.
+    while (ring_ && ring_->queued() > 0) submit(UringRing::Wait::ForOne);
+    takeCompletions();
+    return true;
 }
 
 void TagPrefetch::submit(UringRing::Wait wait) {
     try {
         ring_->submit(wait);
+        closesQueued_ = 0;
         submitted_ = true;
     } catch (const RingError&) {
         giveUpRing();
@@ -311,6 +321,7 @@ void TagPrefetch::giveUpRing() {
     }
     if (submitted_) (void)firstPages_.release();
     inFlight_ = 0;
+    closesQueued_ = 0;
     ring_.reset();
 }
 
@@ -334,7 +345,7 @@ void TagPrefetch::pop() {
         ++filesFetched_;
         if (file.throughRing_) ++filesThroughRing_;
     }
-    file.file_.close();
+    close(std::move(file.file_));
     file.directory_.reset();
     if (file.tagBuffer_) {
         tagBytesAhead_ -= file.tagBufferSize_;

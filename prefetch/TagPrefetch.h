@@ -1,9 +1,10 @@
 // Fetches the tag bytes of the files a filtered run selects ahead of their turn, up to
-// kFilesAhead files at a time, in the run's one thread: a file whose pages are cached is opened
-// and its first page read at once with non-blocking calls; a file that needs the disk is opened
-// and its tag read through io_uring, up to the most the reader reads at once (id3::kTagWindow),
-// so that the disk serves many files at once. The run takes the files back in the order it added
-// them and reads each tag from the fetched bytes, then from the open file.
+// kFilesAhead files at a time, in the run's one thread, through io_uring: each file is opened and
+// its first page read, and closed once read. Where the caches hold the files the kernel does
+// this at once, and one system call serves many files; a file whose first page is not cached
+// waits for the disk, and gets its tag fetched up to the most the reader reads at once
+// (id3::kTagWindow), so that the disk serves many files at once. The run takes the files back in
+// the order it added them and reads each tag from the fetched bytes, then from the open file.
 #pragma once
 
 #include <sys/stat.h>
@@ -42,7 +43,15 @@ class FetchedFile {
 
   private:
     friend class TagPrefetch;
-    enum class Step { Opening, ReadingFirst, ReadingRest, Sizing, ReadingLast128, Ended };
+    enum class Step {
+        Opening,
+        ReadingCached,  // the first page, where it is cached
+        ReadingFirst,   // the first page, from the disk
+        ReadingRest,
+        Sizing,
+        ReadingLast128,
+        Ended
+    };
 
     void start(const std::string& path, const SharedDirectory& directory, char* firstPage);
     // The name to open relative to directory_: the path's last component, or the whole path.
@@ -53,7 +62,7 @@ class FetchedFile {
     SharedDirectory directory_;  // held while the file is being opened
     base::FileDescriptor file_;
     Step step_ = Step::Ended;
-    bool throughRing_ = false;  // waited for io_uring
+    bool throughRing_ = false;  // waited for the disk
     bool released_ = false;     // handed over to be read
     char* data_ = nullptr;      // the first page, or tagBuffer_
     std::size_t size_ = 0;
@@ -68,8 +77,12 @@ class TagPrefetch {
   public:
     static constexpr std::size_t kFilesAhead = 128;
 
+    // How each file's first page is read: from the caches where they hold it, else waiting for
+    // the disk; or always as from the disk, which a cold cache does.
+    enum class FirstReads { CachedFirst, FromDisk };
+
     // Null where io_uring cannot be used: the run then reads each tag in its turn.
-    static std::unique_ptr<TagPrefetch> create();
+    static std::unique_ptr<TagPrefetch> create(FirstReads firstReads = FirstReads::CachedFirst);
     // Waits for the reads in flight, since the kernel writes into this object's buffers.
     ~TagPrefetch();
     TagPrefetch(const TagPrefetch&) = delete;
@@ -89,9 +102,14 @@ class TagPrefetch {
     FetchedFile& front();
     // Done with the oldest file: its descriptor, unless released, is closed.
     void pop();
+    // Closes a file handed over: through the ring, with the next operations handed to the
+    // kernel, where it can.
+    void close(base::FileDescriptor file);
 
     // Opens no more files ahead: every file added from now on is read in its turn.
     void stopOpeningAhead() { openingAhead_ = false; }
+    // Hands the kernel the closes queued, and waits for them; whether there were any.
+    bool closeNow();
 
     // Files handed over with their bytes fetched ahead so far, and of these the ones that had
     // to wait for io_uring.
@@ -103,22 +121,21 @@ class TagPrefetch {
     // the caches), so a non-blocking read comes first; or they are not, and the ring reads.
     enum class Pages { ProbablyCached, ProbablyOnDisk };
 
-    explicit TagPrefetch(std::unique_ptr<UringRing> ring);
+    TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads);
 
     // The steps of one file's fetch.
-    void opened(FetchedFile& file, int fd, Pages pages);
+    void opened(FetchedFile& file, int fd);
     void openFailed(int error);
-    void adviseAgainstReadAhead(FetchedFile& file);
-    void readFirstPage(FetchedFile& file, Pages pages, bool advised);
+    void cachedReadEnded(FetchedFile& file, int result);
     void firstPageArrived(FetchedFile& file, std::size_t got, Pages pages);
     void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
-    void readLast128(FetchedFile& file, Pages pages);
+    void readLast128(FetchedFile& file);
     void sized(FetchedFile& file, int result);
-    void readLast128Of(FetchedFile& file, std::uint64_t fileSize, Pages pages);
+    void readLast128Of(FetchedFile& file, std::uint64_t fileSize);
     void ended(FetchedFile& file, FetchedFile::Step step, int result);
 
     bool canQueue(FetchedFile& file);
-    void queueOpen(FetchedFile& file, UringRing::OpenStart start);
+    void queueOpen(FetchedFile& file);
     void queueStatx(FetchedFile& file);
     void queueRead(FetchedFile& file, FetchedFile::Step step, char* buffer, std::size_t length,
                    std::uint64_t offset);
@@ -128,16 +145,16 @@ class TagPrefetch {
     void giveUpRing();
 
     std::unique_ptr<UringRing> ring_;
+    FirstReads firstReads_;
     std::unique_ptr<char[]> firstPages_;  // one page per slot
     std::array<FetchedFile, kFilesAhead> slots_;
     std::size_t head_ = 0;           // the oldest file's slot
     std::size_t count_ = 0;          // files added and not yet popped
     unsigned inFlight_ = 0;          // operations queued or submitted, not yet ended
+    unsigned closesQueued_ = 0;      // closes queued, not yet handed to the kernel
     bool submitted_ = false;         // the kernel has taken operations: its writes may be pending
     bool draining_ = false;          // going away: waiting for the operations in flight only
-    bool cachedOpens_ = true;        // the kernel offers openat2 with RESOLVE_CACHED
     bool openingAhead_ = true;       // false once the process ran out of descriptors
-    unsigned cachedFirstReads_ = 0;  // first reads in a row that found their page cached
     std::size_t tagBytesAhead_ = 0;  // bytes held in tag buffers
     std::uint64_t filesFetched_ = 0;
     std::uint64_t filesThroughRing_ = 0;

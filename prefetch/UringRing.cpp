@@ -39,12 +39,16 @@ std::unique_ptr<UringRing> UringRing::open(unsigned entries) {
     // a kernel without the call keeps its default.
     unsigned workers[2] = {entries, entries};  // bounded (files), unbounded (pipes, sockets)
     (void)io_uring_register_iowq_max_workers(ring.get(), workers);
-    const bool statx = offers(*ring, {IORING_OP_STATX});
-    return std::unique_ptr<UringRing>(new UringRing(std::move(ring), statx));
+    const Offers offered{offers(*ring, {IORING_OP_STATX}), offers(*ring, {IORING_OP_FADVISE}),
+                         offers(*ring, {IORING_OP_CLOSE})};
+    return std::unique_ptr<UringRing>(new UringRing(std::move(ring), offered));
 }
 
-UringRing::UringRing(std::unique_ptr<io_uring> ring, bool offersStatx)
-    : ring_(std::move(ring)), offersStatx_(offersStatx) {}
+UringRing::UringRing(std::unique_ptr<io_uring> ring, Offers offers)
+    : ring_(std::move(ring)),
+      offersStatx_(offers.statx),
+      offersFadvise_(offers.fadvise),
+      offersClose_(offers.close) {}
 
 UringRing::~UringRing() {
     io_uring_queue_exit(ring_.get());
@@ -60,10 +64,9 @@ io_uring_sqe* UringRing::nextEntry() {
     return sqe;
 }
 
-void UringRing::queueOpen(int directoryFd, const char* name, OpenStart start, std::uint64_t tag) {
+void UringRing::queueOpen(int directoryFd, const char* name, std::uint64_t tag) {
     io_uring_sqe* sqe = nextEntry();
     io_uring_prep_openat(sqe, directoryFd, name, id3::kTagOpenFlags, 0);
-    if (start == OpenStart::InWorker) sqe->flags |= IOSQE_ASYNC;
     io_uring_sqe_set_data64(sqe, tag);
 }
 
@@ -74,10 +77,35 @@ void UringRing::queueStatx(int fd, struct statx* out, std::uint64_t tag) {
 }
 
 void UringRing::queueRead(int fd, char* buffer, unsigned length, std::uint64_t offset,
-                          std::uint64_t tag) {
+                          std::uint64_t tag, ReadWait wait) {
     io_uring_sqe* sqe = nextEntry();
     io_uring_prep_read(sqe, fd, buffer, length, offset);
+    if (wait == ReadWait::CachedOnly) sqe->rw_flags = RWF_NOWAIT;
     io_uring_sqe_set_data64(sqe, tag);
+}
+
+unsigned UringRing::queueAdvisedRead(int fd, char* buffer, unsigned length, std::uint64_t tag,
+                                     ReadWait wait) {
+    if (!offersFadvise_) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+        queueRead(fd, buffer, length, kFileOffset, tag, wait);
+        return 1;
+    }
+    // Both entries are taken before either is filled, so that a full queue cannot submit the
+    // advice without the read linked to it.
+    if (io_uring_sq_space_left(ring_.get()) < 2) submit(Wait::No);
+    io_uring_sqe* advice = nextEntry();
+    io_uring_prep_fadvise(advice, fd, 0, 0, POSIX_FADV_RANDOM);
+    advice->flags |= IOSQE_IO_HARDLINK;  // the read follows even where the advice fails
+    io_uring_sqe_set_data64(advice, kUntracked);
+    queueRead(fd, buffer, length, kFileOffset, tag, wait);
+    return 2;
+}
+
+void UringRing::queueClose(int fd) {
+    io_uring_sqe* sqe = nextEntry();
+    io_uring_prep_close(sqe, fd);
+    io_uring_sqe_set_data64(sqe, kUntracked);
 }
 
 void UringRing::submit(Wait wait) {

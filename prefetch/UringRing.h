@@ -1,5 +1,6 @@
 // Linux's io_uring: a submission queue and a completion queue shared with the kernel, owned for
-// the ring's lifetime. It offers the two operations a run needs: open a file, read from one.
+// the ring's lifetime. It offers the operations a run needs: open a file, read from one, ask its
+// size, and close it, so that one system call hands the kernel the work of many files.
 #pragma once
 
 #include <cstddef>
@@ -24,10 +25,12 @@ class UringRing {
   public:
     // The offset of a read that reads from the file's own offset and moves it on, as read(2).
     static constexpr std::uint64_t kFileOffset = ~std::uint64_t{0};
+    // The tag of the operations whose end nobody waits for: an advice, a close.
+    static constexpr std::uint64_t kUntracked = ~std::uint64_t{0};
 
-    // How an open starts: tried inline first, which is quick where the lookup finds the name
-    // cached; or handed to the kernel's workers at once, for a lookup known to need the disk.
-    enum class OpenStart { InlineFirst, InWorker };
+    // Whether a read may wait for the disk, or ends at once with -EAGAIN where the pages are not
+    // cached (RWF_NOWAIT).
+    enum class ReadWait { ForDisk, CachedOnly };
     // Whether submit() also waits until at least one operation has ended.
     enum class Wait { No, ForOne };
 
@@ -46,9 +49,10 @@ class UringRing {
     UringRing& operator=(const UringRing&) = delete;
 
     // Queues an open of `name`, relative to the open directory `directoryFd` (or AT_FDCWD), for
-    // reading, with the flags the tag reader opens with (id3::kTagOpenFlags). `name` and the
-    // directory must stay valid until the open has ended.
-    void queueOpen(int directoryFd, const char* name, OpenStart start, std::uint64_t tag);
+    // reading, with the flags the tag reader opens with (id3::kTagOpenFlags). The kernel tries it
+    // at once, from its caches, and hands it to a worker only where the lookup needs the disk.
+    // `name` and the directory must stay valid until the open has ended.
+    void queueOpen(int directoryFd, const char* name, std::uint64_t tag);
     // Whether the kernel offers statx through the ring (queueStatx).
     bool offersStatx() const { return offersStatx_; }
     // Queues a statx of the open file `fd` (its type and size) into `out`, which must stay
@@ -56,7 +60,18 @@ class UringRing {
     void queueStatx(int fd, struct statx* out, std::uint64_t tag);
     // Queues a read of up to `length` bytes into `buffer`, which must stay valid until the read
     // has ended; at `offset`, or at the file's own offset (kFileOffset).
-    void queueRead(int fd, char* buffer, unsigned length, std::uint64_t offset, std::uint64_t tag);
+    void queueRead(int fd, char* buffer, unsigned length, std::uint64_t offset, std::uint64_t tag,
+                   ReadWait wait = ReadWait::ForDisk);
+    // Queues the advice of random access (POSIX_FADV_RANDOM: no read-ahead into the audio) and,
+    // after it whatever its result, a read at the file's own offset as queueRead. Two
+    // operations end: the advice with kUntracked, the read with `tag`. Where the kernel offers
+    // no advice through the ring, it is given at once. Returns the operations queued.
+    unsigned queueAdvisedRead(int fd, char* buffer, unsigned length, std::uint64_t tag,
+                              ReadWait wait);
+    // Whether the kernel closes files through the ring (queueClose).
+    bool offersClose() const { return offersClose_; }
+    // Queues the close of `fd`, which the ring owns from now on; it ends with kUntracked.
+    void queueClose(int fd);
 
     // Hands the queued operations to the kernel, and waits as asked. Throws RingError.
     void submit(Wait wait);
@@ -66,11 +81,19 @@ class UringRing {
     unsigned queued() const;
 
   private:
-    UringRing(std::unique_ptr<io_uring> ring, bool offersStatx);
+    struct Offers {
+        bool statx;
+        bool fadvise;
+        bool close;
+    };
+
+    UringRing(std::unique_ptr<io_uring> ring, Offers offers);
     io_uring_sqe* nextEntry();
 
     std::unique_ptr<io_uring> ring_;
     bool offersStatx_;
+    bool offersFadvise_;
+    bool offersClose_;
 };
 
 }  // namespace tunewright

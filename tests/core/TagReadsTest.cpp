@@ -17,6 +17,7 @@
 #include "PlaylistRun.h"
 #include "SettingsBuilder.h"
 #include "TagBytes.h"
+#include "TagPrefetch.h"
 #include "TempDir.h"
 #include "UringRing.h"
 
@@ -94,11 +95,11 @@ Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false,
 }
 
 // Every search run with tags in flight in a child process, after `restrict`.
-Outcome runAllInChild(const TempDir& tree, const std::function<void()>& restrict,
-                      bool cold = false) {
+Outcome runAllInChild(const TempDir& tree, const std::function<void()>& restrict, bool cold = false,
+                      TagReads reads = TagReads::Ahead) {
     const std::string result = runInChild([&] {
         restrict();
-        const Outcome outcome = runAll(tree, TagReads::Ahead, cold);
+        const Outcome outcome = runAll(tree, reads, cold);
         return std::to_string(outcome.fetchedAhead) + " " +
                std::to_string(outcome.fetchedThroughRing) + " " + outcome.text;
     });
@@ -164,13 +165,11 @@ TEST_F(TagReadsTest, FoldersListedAheadGiveWhatOneAtATimeGives) {
     EXPECT_EQ(unfiltered(FolderReads::Ahead), unfiltered(FolderReads::OneAtATime));
 }
 
-TEST_F(TagReadsTest, EveryOpenAndReadThroughTheRingGivesTheSame) {
-    // No non-blocking attempts: every open and read goes through io_uring, and the files end
-    // in any order.
+TEST_F(TagReadsTest, EveryFileReadAsFromTheDiskGivesTheSame) {
+    // Every first read waits for the disk, as on a cold cache: the rest of each tag and the last
+    // 128 bytes come through the ring too, and the files end in any order.
     if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
-    const Outcome outcome = runAllInChild(tree, [] {
-        refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
-    });
+    const Outcome outcome = runAll(tree, TagReads::AheadFromDisk);
     EXPECT_EQ(outcome.text, oneAtATime.text);
     EXPECT_GT(outcome.fetchedThroughRing, 0u);
     EXPECT_EQ(outcome.fetchedThroughRing, outcome.fetchedAhead);
@@ -190,9 +189,7 @@ TEST_F(TagReadsTest, WithoutIoUringTheRunReadsOneAtATime) {
 TEST_F(TagReadsTest, ARingTheKernelWillNotRunIsGivenUp) {
     // The ring is set up, but submitting to it fails: the files waiting for it are read in
     // their turn.
-    const Outcome outcome = runAllInChild(tree, [] {
-        refuseCalls({{"openat2", ENOSYS}, {"io_uring_enter", EPERM}});
-    });
+    const Outcome outcome = runAllInChild(tree, [] { refuseCalls({{"io_uring_enter", EPERM}}); });
     EXPECT_EQ(outcome.text, oneAtATime.text);
     EXPECT_EQ(outcome.fetchedAhead, 0u);
 }
@@ -206,12 +203,7 @@ TEST_F(TagReadsTest, AProcessShortOfDescriptorsReadsEveryFileAlike) {
     GTEST_SKIP() << "the sanitizers' checks open descriptors of their own";
 #endif
     const Outcome outcome = runAllInChild(
-        tree,
-        [] {
-            limitDescriptors(24);
-            refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
-        },
-        true);
+        tree, [] { limitDescriptors(24); }, true, TagReads::AheadFromDisk);
     EXPECT_EQ(outcome.text, oneAtATime.text);
 }
 
@@ -227,26 +219,31 @@ std::vector<std::string> listing(const std::string& path) {
 }
 
 TEST(TagReads, AFileThatVanishesAfterListingIsUnreadableBothWays) {
+    // More files before the last one listed than are fetched ahead, so that the first file's
+    // turn comes while the last one is listed but not yet opened.
     TempDir tree;
-    tree.file("music/a.mp3", "");
-    tree.file("music/b.mp3", "");
+    const std::size_t files = TagPrefetch::kFilesAhead + 2;
+    const auto makeFiles = [&] {
+        for (std::size_t i = 0; i < files; ++i)
+            tree.file("music/" + std::to_string(i) + ".mp3", "");
+    };
+    makeFiles();
     const std::vector<std::string> names = listing(tree.path("music"));
-    ASSERT_EQ(names.size(), 2u);
-    const std::string second = tree.path("music/" + names[1]);
+    ASSERT_EQ(names.size(), files);
+    const std::string last = tree.path("music/" + names.back());
     const SearchSettings search = settings({{TagField::Genre, "Equals", "None"}});
     for (TagReads reads : {TagReads::OneAtATime, TagReads::Ahead}) {
-        tree.file("music/a.mp3", "");
-        tree.file("music/b.mp3", "");
-        // The first file's turn comes while the second one is listed but not yet opened.
+        makeFiles();
         RecordingProgress progress;
         progress.onVisit = [&](int count) {
-            if (count == 1) std::remove(second.c_str());
+            if (count == 1) std::remove(last.c_str());
         };
         const Outcome outcome = runOnce(tree, search, reads, progress);
-        EXPECT_NE(outcome.text.find("visited 2, selected 2, written 2, with line breaks 0, "
-                                    "unopenable 1, unreadable 0"),
+        const std::string n = std::to_string(files);
+        EXPECT_NE(outcome.text.find("visited " + n + ", selected " + n + ", written " + n +
+                                    ", with line breaks 0, unopenable 1, unreadable 0"),
                   std::string::npos)
-            << outcome.text;
+            << outcome.text.substr(0, 300);
     }
 }
 
