@@ -6,7 +6,9 @@
 #include <sstream>
 #include <utility>
 
+#include "AudioLength.h"
 #include "AudioPath.h"
+#include "BitrateSamples.h"
 #include "FilterStep.h"
 #include "FolderError.h"
 #include "OpenInTurn.h"
@@ -179,6 +181,12 @@ id3::FilterLabels trackLabels(const ShapedPlaylist& shaped, const SearchSettings
     return labels;
 }
 
+// What the reads in flight fetch of the audio for the lengths of #EXTINF lines.
+AudioBytes audioFetched(const ShapedPlaylist* shaped) {
+    if (!shaped || !shaped->needsLength()) return {};
+    return {mpeg::kHeadBytes, mpeg::kProbeBytes};
+}
+
 std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
@@ -257,7 +265,8 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if ((filter || tracks) && request.tagReads != TagReads::OneAtATime)
             prefetch = TagPrefetch::create(request.tagReads == TagReads::AheadFromDisk
                                                ? TagPrefetch::FirstReads::FromDisk
-                                               : TagPrefetch::FirstReads::CachedFirst);
+                                               : TagPrefetch::FirstReads::CachedFirst,
+                                           audioFetched(shaped ? &*shaped : nullptr));
         std::optional<PrefetchingVisitor> ahead;
         if (prefetch) ahead.emplace(*prefetch, collector);
         FileVisitor& inTurn = ahead ? static_cast<FileVisitor&>(*ahead) : collector;

@@ -37,6 +37,8 @@ class FileSource : public ByteSource {
     std::size_t readAt(std::uint64_t offset, std::size_t count, char* to) override;
     std::size_t heldAhead() const override { return held(); }
     std::optional<std::uint64_t> fileBytes() override;
+    // The regular file's size, asked already by whoever opened it: the source asks no more.
+    void knowFileBytes(std::uint64_t bytes) { fileBytes_ = std::optional<std::uint64_t>(bytes); }
     // Hands the open file over, once the source is done with: its offset is wherever the reads
     // left it.
     base::FileDescriptor releaseFile() { return std::move(fd_); }

@@ -12,8 +12,13 @@ constexpr std::size_t kReadAhead = 64 * 1024;
 }  // namespace
 
 PrefetchedSource::PrefetchedSource(const char* path, base::FileDescriptor file,
-                                   std::string_view prefix, const std::array<char, 128>* last128)
-    : path_(path), prefix_(prefix), file_(std::move(file)), last128_(last128) {}
+                                   std::string_view prefix, const std::array<char, 128>* last128,
+                                   std::optional<std::uint64_t> fileBytes)
+    : path_(path),
+      prefix_(prefix),
+      file_(std::move(file)),
+      last128_(last128),
+      fileBytes_(fileBytes) {}
 
 std::size_t PrefetchedSource::fromPrefix(std::size_t count) {
     const std::size_t n = std::min(count, prefix_.size() - inPrefix_);
@@ -22,7 +27,10 @@ std::size_t PrefetchedSource::fromPrefix(std::size_t count) {
 }
 
 FileSource& PrefetchedSource::rest() {
-    if (!rest_) rest_.emplace(path_, std::move(file_), prefix_.size());
+    if (!rest_) {
+        rest_.emplace(path_, std::move(file_), prefix_.size());
+        if (fileBytes_) rest_->knowFileBytes(*fileBytes_);
+    }
     return *rest_;
 }
 
@@ -88,10 +96,14 @@ bool PrefetchedSource::readLast128(std::array<char, 128>& out) {
 std::size_t PrefetchedSource::readAt(std::uint64_t offset, std::size_t count, char* to) {
     if (offset <= prefix_.size() && count <= prefix_.size() - offset)
         return prefix_.copy(to, count, static_cast<std::size_t>(offset));
+    if (offset >= alsoAt_ && offset - alsoAt_ <= also_.size() &&
+        count <= also_.size() - (offset - alsoAt_))
+        return also_.copy(to, count, static_cast<std::size_t>(offset - alsoAt_));
     return rest().readAt(offset, count, to);
 }
 
 std::optional<std::uint64_t> PrefetchedSource::fileBytes() {
+    if (fileBytes_) return fileBytes_;
     return rest().fileBytes();
 }
 

@@ -21,10 +21,11 @@ class PrefetchedSource : public ByteSource {
   public:
     // `prefix`: the file's first bytes, kept by the caller until the source is gone. `file`: the
     // file, open for reading with its offset at the end of `prefix`. `last128`: the file's last
-    // 128 bytes when they were fetched too, else null. `path` names the file in messages and
-    // outlives the source.
+    // 128 bytes when they were fetched too, else null. `fileBytes`: the regular file's size when
+    // it was asked with them. `path` names the file in messages and outlives the source.
     PrefetchedSource(const char* path, base::FileDescriptor file, std::string_view prefix,
-                     const std::array<char, 128>* last128);
+                     const std::array<char, 128>* last128,
+                     std::optional<std::uint64_t> fileBytes = std::nullopt);
 
     std::size_t read(std::size_t count, std::string& out) override;
     std::size_t read(std::size_t count, char* to) override;
@@ -39,6 +40,12 @@ class PrefetchedSource : public ByteSource {
     std::size_t readAt(std::uint64_t offset, std::size_t count, char* to) override;
     std::size_t heldAhead() const override;
     std::optional<std::uint64_t> fileBytes() override;
+    // More of the file's bytes fetched ahead, from `offset`, kept by the caller until the source
+    // is gone: readAt() takes a stretch they hold from them.
+    void holdAlso(std::uint64_t offset, std::string_view bytes) {
+        alsoAt_ = offset;
+        also_ = bytes;
+    }
     // Hands the open file over, once the source is done with, so that the caller closes it.
     base::FileDescriptor releaseFile() { return rest_ ? rest_->releaseFile() : std::move(file_); }
 
@@ -58,6 +65,9 @@ class PrefetchedSource : public ByteSource {
     base::FileDescriptor file_;  // until rest_ takes it over
     std::optional<FileSource> rest_;
     const std::array<char, 128>* last128_;
+    std::optional<std::uint64_t> fileBytes_;
+    std::uint64_t alsoAt_ = 0;
+    std::string_view also_;
 };
 
 }  // namespace id3

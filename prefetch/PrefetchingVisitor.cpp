@@ -45,7 +45,8 @@ void PrefetchingVisitor::passOldest() {
     FetchedFile& file = prefetch_.front();
     if (file.opened()) {
         id3::PrefetchedSource source(file.path().c_str(), file.releaseDescriptor(), file.bytes(),
-                                     file.last128());
+                                     file.last128(), file.fileBytes());
+        source.holdAlso(file.middleAt(), file.middle());
         next_.selectedFileVisited(file.path(), &source);
         prefetch_.close(source.releaseFile());
     } else {

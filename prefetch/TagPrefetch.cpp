@@ -46,17 +46,28 @@ void FetchedFile::start(const std::string& path, const SharedDirectory& director
     data_ = firstPage;
     size_ = 0;
     haveLast128_ = false;
+    hasId3v2_ = false;
+    audioStart_ = 0;
+    fileBytes_.reset();
+    middle_ = nullptr;
+    middleSize_ = 0;
 }
 
-std::unique_ptr<TagPrefetch> TagPrefetch::create(FirstReads firstReads) {
+std::unique_ptr<TagPrefetch> TagPrefetch::create(FirstReads firstReads, AudioBytes audio) {
     std::unique_ptr<UringRing> ring = UringRing::open(kFilesAhead);
     if (!ring) return nullptr;
-    return std::unique_ptr<TagPrefetch>(new TagPrefetch(std::move(ring), firstReads));
+    return std::unique_ptr<TagPrefetch>(new TagPrefetch(std::move(ring), firstReads, audio));
 }
 
-TagPrefetch::TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads)
+// The middle stretch begins half the audio after the first frame: as that frame lies anywhere in
+// the head, the stretch lies within half a head of the middle of what follows the tag.
+TagPrefetch::TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads, AudioBytes audio)
     : ring_(std::move(ring)),
       firstReads_(firstReads),
+      audio_(audio),
+      middleBytes_(audio.middle > 0 ? audio.middle + audio.head / 2 + 1 : 0),
+      middles_(middleBytes_ > 0 ? std::make_unique_for_overwrite<char[]>(kFilesAhead * middleBytes_)
+                                : nullptr),
       firstPages_(std::make_unique_for_overwrite<char[]>(kFilesAhead * kPageSize)) {}
 
 TagPrefetch::~TagPrefetch() {
@@ -129,16 +140,38 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pag
         // up to the most the reader reads at once, while other files wait too; the reader reads
         // the rest of a larger tag from the file itself. A first read that did not fill the page
         // met the end of the file.
-        const std::size_t tagEnd = std::min<std::uint64_t>(*extent, id3::kTagWindow);
-        if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == kPageSize)
-            readRestOfTag(file, tagEnd);
-        return;
+        // Where the run reads the audio's length, the audio's first bytes after the tag come
+        // with it, and the file's size.
+        file.hasId3v2_ = true;
+        file.audioStart_ = *extent;
+        const std::size_t tagEnd = std::min<std::uint64_t>(*extent, id3::kTagWindow) + audio_.head;
+        if (pages != Pages::ProbablyOnDisk) return;
+        if (tagEnd > got && got == kPageSize) return readRestOfTag(file, tagEnd);
+        return sizeForAudio(file);
     }
     readLast128(file);
 }
 
+// The size the audio's length is reckoned from, through the ring with the tag's reads.
+void TagPrefetch::sizeForAudio(FetchedFile& file) {
+    if (audio_.head > 0 && ring_ && ring_->offersStatx()) queueStatx(file);
+}
+
+// The stretch is read where the length needs it: without a frame count in the first frame.
+// Fetched for every file that waits for the disk, it costs a little of the disk's bandwidth, not
+// a round trip of its own in the file's turn.
+void TagPrefetch::readMiddle(FetchedFile& file) {
+    if (!middles_ || !file.throughRing_ || !file.fileBytes_) return;
+    const std::uint64_t reserved = file.audioStart_ + audio_.head + audio_.middle + 128;
+    if (*file.fileBytes_ <= reserved) return;  // the whole audio is in the head, or nearly
+    const std::uint64_t audioBytes = *file.fileBytes_ - 128 - file.audioStart_;
+    file.middle_ = middles_.get() + indexOf(file) * middleBytes_;
+    file.middleAt_ = file.audioStart_ + (audioBytes - audio_.middle) / 2;
+    queueRead(file, FetchedFile::Step::ReadingMiddle, file.middle_, middleBytes_, file.middleAt_);
+}
+
 void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
-    if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return;
+    if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return sizeForAudio(file);
     file.tagBuffer_ = std::make_unique_for_overwrite<char[]>(tagEnd);
     file.tagBufferSize_ = tagEnd;
     tagBytesAhead_ += tagEnd;
@@ -163,7 +196,9 @@ void TagPrefetch::sized(FetchedFile& file, int result) {
         (file.statx_.stx_mask & (STATX_TYPE | STATX_SIZE)) != (STATX_TYPE | STATX_SIZE) ||
         !S_ISREG(file.statx_.stx_mode))
         return;
-    readLast128Of(file, file.statx_.stx_size);
+    file.fileBytes_ = file.statx_.stx_size;
+    if (!file.hasId3v2_) readLast128Of(file, file.statx_.stx_size);
+    if (file.step_ == FetchedFile::Step::Ended) readMiddle(file);
 }
 
 void TagPrefetch::readLast128Of(FetchedFile& file, std::uint64_t fileSize) {
@@ -211,12 +246,17 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
             break;
         case FetchedFile::Step::ReadingRest:
             if (result > 0) file.size_ += static_cast<std::size_t>(result);
+            sizeForAudio(file);
             break;
         case FetchedFile::Step::Sizing:
             sized(file, result);
             break;
         case FetchedFile::Step::ReadingLast128:
             file.haveLast128_ = result == 128;
+            readMiddle(file);
+            break;
+        case FetchedFile::Step::ReadingMiddle:
+            if (result > 0) file.middleSize_ = static_cast<std::size_t>(result);
             break;
         case FetchedFile::Step::Ended:
             break;
@@ -319,7 +359,10 @@ void TagPrefetch::giveUpRing() {
         file.file_.close();
         if (submitted_) (void)file.tagBuffer_.release();
     }
-    if (submitted_) (void)firstPages_.release();
+    if (submitted_) {
+        (void)firstPages_.release();
+        (void)middles_.release();
+    }
     inFlight_ = 0;
     closesQueued_ = 0;
     ring_.reset();

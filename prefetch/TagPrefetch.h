@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,12 @@ class FetchedFile {
     std::string_view bytes() const { return {data_, size_}; }
     // The file's last 128 bytes, or null where they were not fetched.
     const std::array<char, 128>* last128() const { return haveLast128_ ? &last128_ : nullptr; }
+    // The file's size where it was fetched with the bytes.
+    std::optional<std::uint64_t> fileBytes() const { return fileBytes_; }
+    // Bytes from the middle of the audio, and their offset in the file; empty where none were
+    // fetched.
+    std::string_view middle() const { return {middle_, middleSize_}; }
+    std::uint64_t middleAt() const { return middleAt_; }
     // Hands over the open file.
     base::FileDescriptor releaseDescriptor();
 
@@ -50,6 +57,7 @@ class FetchedFile {
         ReadingRest,
         Sizing,
         ReadingLast128,
+        ReadingMiddle,
         Ended
     };
 
@@ -70,7 +78,22 @@ class FetchedFile {
     std::size_t tagBufferSize_ = 0;
     std::array<char, 128> last128_;
     bool haveLast128_ = false;
+    bool hasId3v2_ = false;
+    std::uint64_t audioStart_ = 0;  // where the ID3v2 tag ends
+    std::optional<std::uint64_t> fileBytes_;
+    char* middle_ = nullptr;
+    std::size_t middleSize_ = 0;
+    std::uint64_t middleAt_ = 0;
     struct statx statx_;  // where the file's type and size arrive from the ring
+};
+
+// What a run that reads the audio's length reads of it: the first bytes after the tag, and
+// one stretch in the middle of the audio (after the first frame, which lies in those first
+// bytes, and clear of the last 128 bytes). A file that waits for the disk gets them fetched
+// with its tag, and its size too. None for a run that reads no length.
+struct AudioBytes {
+    std::size_t head = 0;
+    std::size_t middle = 0;
 };
 
 class TagPrefetch {
@@ -82,7 +105,8 @@ class TagPrefetch {
     enum class FirstReads { CachedFirst, FromDisk };
 
     // Null where io_uring cannot be used: the run then reads each tag in its turn.
-    static std::unique_ptr<TagPrefetch> create(FirstReads firstReads = FirstReads::CachedFirst);
+    static std::unique_ptr<TagPrefetch> create(FirstReads firstReads = FirstReads::CachedFirst,
+                                               AudioBytes audio = {});
     // Waits for the reads in flight, since the kernel writes into this object's buffers.
     ~TagPrefetch();
     TagPrefetch(const TagPrefetch&) = delete;
@@ -121,7 +145,7 @@ class TagPrefetch {
     // the caches), so a non-blocking read comes first; or they are not, and the ring reads.
     enum class Pages { ProbablyCached, ProbablyOnDisk };
 
-    TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads);
+    TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads, AudioBytes audio);
 
     // The steps of one file's fetch.
     void opened(FetchedFile& file, int fd);
@@ -129,6 +153,8 @@ class TagPrefetch {
     void cachedReadEnded(FetchedFile& file, int result);
     void firstPageArrived(FetchedFile& file, std::size_t got, Pages pages);
     void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
+    void sizeForAudio(FetchedFile& file);
+    void readMiddle(FetchedFile& file);
     void readLast128(FetchedFile& file);
     void sized(FetchedFile& file, int result);
     void readLast128Of(FetchedFile& file, std::uint64_t fileSize);
@@ -146,6 +172,9 @@ class TagPrefetch {
 
     std::unique_ptr<UringRing> ring_;
     FirstReads firstReads_;
+    AudioBytes audio_;
+    std::size_t middleBytes_;             // fetched around where the middle stretch will be read
+    std::unique_ptr<char[]> middles_;     // middleBytes_ per slot, where they are fetched
     std::unique_ptr<char[]> firstPages_;  // one page per slot
     std::array<FetchedFile, kFilesAhead> slots_;
     std::size_t head_ = 0;           // the oldest file's slot

@@ -39,7 +39,9 @@ TEST(ShapedRun, ReadsTagsAndLengthsAlikeAheadAndOneAtATime) {
                                  "\n#EXTINF:3,P - Two\n" + tree.path("m/x/b.mp3") +
                                  "\n#EXTINF:0,c\n" + tree.path("m/c.mp3") + "\n#EXTINF:-1,d\n" +
                                  tree.path("m/d.mp3") + "\n";
-    for (const TagReads reads : {TagReads::Ahead, TagReads::OneAtATime}) {
+    // From the disk, the size, the audio's first bytes and a stretch of its middle come with the
+    // tags' reads.
+    for (const TagReads reads : {TagReads::Ahead, TagReads::OneAtATime, TagReads::AheadFromDisk}) {
         PlaylistRequest request{{tree.path("m")}, tree.path("out.m3u"), {}, reads};
         request.shape.extended = true;
         request.shape.order = PlaylistOrder::Album;

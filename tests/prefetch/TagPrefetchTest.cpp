@@ -15,6 +15,7 @@
 #include "Reader.h"
 #include "Readings.h"
 #include "ReferenceWalk.h"
+#include "TagBytes.h"
 #include "TagPrefetch.h"
 #include "TempDir.h"
 #include "UringRing.h"
@@ -67,10 +68,11 @@ class ComparingVisitor : public FileVisitor {
 };
 
 // The differences over the whole library, read both ways.
-std::string differences(const TempDir& tree) {
+std::string differences(const TempDir& tree,
+                        TagPrefetch::FirstReads reads = TagPrefetch::FirstReads::CachedFirst) {
     std::string all;
     for (id3::FrameData data : {id3::FrameData::All, id3::FrameData::ValuesOnly}) {
-        const std::unique_ptr<TagPrefetch> prefetch = TagPrefetch::create();
+        const std::unique_ptr<TagPrefetch> prefetch = TagPrefetch::create(reads);
         if (!prefetch) return "no ring";
         ComparingVisitor visitor(*prefetch, data);
         ReferenceWalk().walk(tree.path("music"), visitor);
@@ -102,18 +104,63 @@ TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTags) {
     EXPECT_EQ(differences(tree), "");
 }
 
-TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTagsWhenAllGoThroughTheRing) {
-    EXPECT_EQ(runInChild([&] {
-                  refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
-                  return differences(tree);
-              }),
-              "");
+TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTagsWhenEveryFileWaitsForTheDisk) {
+    EXPECT_EQ(differences(tree, TagPrefetch::FirstReads::FromDisk), "");
 }
 
 TEST_F(TagPrefetchTest, FetchedBytesGiveTheFilesOwnTagsWhenThePagesAreNotCached) {
     // The files' pages dropped (where the file system can): their reads go through the ring.
     dropCachedPages(tree, "music");
     EXPECT_EQ(differences(tree), "");
+}
+
+TEST(TagPrefetchAudio, AFileThatWaitsForTheDiskGetsItsSizeAndTheMiddleOfItsAudio) {
+    if (!UringRing::open(8)) GTEST_SKIP() << "the kernel offers no io_uring";
+    // Bytes that tell their own offset, so that a stretch fetched from the wrong place shows.
+    const auto counting = [](std::size_t n) {
+        std::string bytes(n, '\0');
+        for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+        return bytes;
+    };
+    const AudioBytes audio{4096, 4096};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint64_t audioStart;  // where the tag ends
+        bool middle;               // a stretch of the middle is fetched
+    };
+    const std::string bigTag = tag(3, 0, frame3("TIT2", text(0, std::string(9000, 'x'))));
+    const Case cases[] = {
+        {"a.mp3", tag(3, 0, frame3("TIT2", text(0, "t"))), 0, false},
+        {"b.mp3", counting(300000), 0, true},
+        {"c.mp3", bigTag + counting(200000), bigTag.size(), true},
+        {"d.mp3", counting(5000), 0, false},
+    };
+    TempDir tree;
+    for (const Case& c : cases) tree.file(std::string("m/") + c.name, c.bytes);
+    const std::unique_ptr<TagPrefetch> prefetch =
+        TagPrefetch::create(TagPrefetch::FirstReads::FromDisk, audio);
+    ASSERT_TRUE(prefetch);
+    for (const Case& c : cases) prefetch->add(tree.path(std::string("m/") + c.name), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FetchedFile& file = prefetch->front();
+        EXPECT_EQ(file.fileBytes(), c.bytes.size());
+        EXPECT_EQ(!file.middle().empty(), c.middle);
+        if (c.middle) {
+            EXPECT_EQ(file.middle(),
+                      std::string_view(c.bytes).substr(file.middleAt(), file.middle().size()));
+            // It holds the stretch of the middle wherever the first frame lies in the head.
+            const std::uint64_t afterTag = c.bytes.size() - 128 - c.audioStart;
+            for (const std::uint64_t first : {std::uint64_t{0}, std::uint64_t{audio.head}}) {
+                const std::uint64_t at =
+                    c.audioStart + first + (afterTag - first - audio.middle) / 2;
+                EXPECT_LE(file.middleAt(), at);
+                EXPECT_GE(file.middleAt() + file.middle().size(), at + audio.middle);
+            }
+        }
+        prefetch->pop();
+    }
 }
 
 }  // namespace
