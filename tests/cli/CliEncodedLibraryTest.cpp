@@ -53,9 +53,10 @@ TEST(CliEncodedLibrary, FiltersGiveTheExpectedPlaylistsWithAndWithoutModern) {
                         "lame)";
     const std::string music = tree.path("music");
     const std::string out = tree.path("out.m3u");
-    const Names everything = {"HUNTER.MP3", "KICKSTART.WAV",  "Svefn.aiff",    "Teardrop.Opus",
-                              "ace.mp3",    "arrival.m4a",    "joga.flac",     "overkill.ogg",
-                              "races.opus", "selmasongs.mp3", "sour-times.oga"};
+    const Names everything = {"Bachelorette.opus", "HUNTER.MP3",     "KICKSTART.WAV",
+                              "Svefn.aiff",        "Teardrop.Opus",  "ace.mp3",
+                              "arrival.m4a",       "joga.flac",      "overkill.ogg",
+                              "races.opus",        "selmasongs.mp3", "sour-times.oga"};
     // The window's column: only the names holding ".mp3" in that case, ID3 read as ever (the
     // year from TYER alone, a bare genre number as text, ASCII's letter case).
     const Names mp3s = {"ace.mp3", "selmasongs.mp3"};
@@ -64,7 +65,9 @@ TEST(CliEncodedLibrary, FiltersGiveTheExpectedPlaylistsWithAndWithoutModern) {
         Names window, modern;
     } cases[] = {
         {{}, mp3s, everything},
-        {{"--artist", "BJÖRK"}, {}, {"HUNTER.MP3", "joga.flac", "selmasongs.mp3"}},
+        {{"--artist", "BJÖRK"},
+         {},
+         {"Bachelorette.opus", "HUNTER.MP3", "joga.flac", "selmasongs.mp3"}},
         // The second artist of an ID3v2.4 list.
         {{"--artist", "thom"}, {"selmasongs.mp3"}, {"selmasongs.mp3"}},
         {{"--artist", "MOTÖRHEAD"}, {}, {"ace.mp3", "overkill.ogg"}},
@@ -82,15 +85,19 @@ TEST(CliEncodedLibrary, FiltersGiveTheExpectedPlaylistsWithAndWithoutModern) {
         // Genres one by one: "17" and "(17)" are Rock, several GENRE comments and an ID3v2.4
         // list each tested.
         {{"--genre", "rock"}, {}, {"HUNTER.MP3", "KICKSTART.WAV", "overkill.ogg", "races.opus"}},
-        {{"--genre", "electronic"}, {"selmasongs.mp3"}, {"joga.flac", "selmasongs.mp3"}},
+        {{"--genre", "electronic"},
+         {"selmasongs.mp3"},
+         {"Bachelorette.opus", "joga.flac", "selmasongs.mp3"}},
         {{"--genre", "trip-hop"}, {}, {"Teardrop.Opus", "joga.flac", "sour-times.oga"}},
         {{"--not-genre", "rock"},
          mp3s,
-         {"Svefn.aiff", "Teardrop.Opus", "ace.mp3", "arrival.m4a", "joga.flac", "selmasongs.mp3",
-          "sour-times.oga"}},
+         {"Bachelorette.opus", "Svefn.aiff", "Teardrop.Opus", "ace.mp3", "arrival.m4a", "joga.flac",
+          "selmasongs.mp3", "sour-times.oga"}},
         {{"--all", "--artist", "SIGUR RÓS", "--album", "ÁGÆTIS"}, {}, {"Svefn.aiff"}},
         {{"--all", "--artist", "abba", "--year", "1976"}, {}, {"arrival.m4a"}},
-        {{"--all", "--album", "homogenic", "--not-title", "hunter"}, {}, {"joga.flac"}},
+        {{"--all", "--album", "homogenic", "--not-title", "hunter"},
+         {},
+         {"Bachelorette.opus", "joga.flac"}},
     };
     for (const auto& c : cases)
         for (const bool modern : {false, true}) {

@@ -149,8 +149,8 @@ Strings comparable(Strings ours, Holder holder) {
 // pre-skip, the samples a decoder drops, which our reader takes off as RFC 7845 says: libopus's,
 // opusenc's and ffmpeg's, is its lookahead, 312 samples at 48 kHz (6.5 ms), well under one 20 ms
 // Opus frame.
-double lengthTolerance(TrackMaker maker) {
-    return maker == TrackMaker::Opusenc || maker == TrackMaker::FfmpegOpus ? 0.010 : 0.001;
+double lengthTolerance(const std::string& codec) {
+    return codec == "opus" ? 0.010 : 0.001;
 }
 
 class ReadersAgreeWithFfprobe : public ::testing::TestWithParam<std::size_t> {};
@@ -206,7 +206,7 @@ TEST_P(ReadersAgreeWithFfprobe, OnTheTagAndTheLength) {
         return;
     }
     ASSERT_TRUE(reader.seconds().has_value());
-    EXPECT_NEAR(*reader.seconds(), *probed.seconds, lengthTolerance(track.maker));
+    EXPECT_NEAR(*reader.seconds(), *probed.seconds, lengthTolerance(probed.audioCodec));
     EXPECT_EQ(reader.wholeSeconds(), std::lround(*probed.seconds));
 }
 

@@ -80,9 +80,13 @@ Arguments lameTags(const TrackTags& tags) {
 }
 
 // ffmpeg reading `source` and writing `out` with these codec options and tags, quietly.
-Arguments ffmpeg(const std::string& source, const Arguments& options, const std::string& out) {
+// Options before `source` (its format) go in `inputOptions`.
+Arguments ffmpeg(const std::string& source, const Arguments& options, const std::string& out,
+                 const Arguments& inputOptions = {}) {
     Arguments command = {programOnPath("ffmpeg"), "-nostdin", "-hide_banner", "-loglevel"};
-    command.insert(command.end(), {"error", "-y", "-i", source});
+    command.insert(command.end(), {"error", "-y"});
+    command.insert(command.end(), inputOptions.begin(), inputOptions.end());
+    command.insert(command.end(), {"-i", source});
     command.insert(command.end(), options.begin(), options.end());
     command.push_back(out);
     return command;
@@ -166,6 +170,9 @@ Arguments commentArguments(const TrackTags& tags, const std::string& option) {
     return arguments;
 }
 
+// A picture of 400 by 400 pixels of noise, which PNG does not compress: some 300 KB in base64.
+const std::string kNoise = "nullsrc=size=400x400,geq=random(1)*255:128:128";
+
 // The command that encodes `source` into `out` with the tags, for a maker whose program writes
 // them.
 Arguments encoderCommand(const EncodedTrack& track, const std::string& source,
@@ -231,6 +238,12 @@ void encodeTrack(const EncodedTrack& track, const std::string& source, const std
         case TrackMaker::LameId3v24Lists:
             run({programOnPath("lame"), "--quiet", source, out});
             return overwrite(out, id3v24(track.tags) + readFile(out));
+        case TrackMaker::OpusencCover:
+            run(ffmpeg(kNoise, {"-frames:v", "1", "-pix_fmt", "rgb24"}, source + ".cover.png",
+                       {"-f", "lavfi"}));
+            return run(
+                Arguments{programOnPath("opusenc"), "--quiet", "--picture", source + ".cover.png"} +
+                commentArguments(track.tags, "--comment") + Arguments{source, out});
         default:
             return run(encoderCommand(track, source, out));
     }

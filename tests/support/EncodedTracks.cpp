@@ -37,6 +37,9 @@ const std::vector<EncodedTrack>& encodedTracks() {
           "Queen",
           "1",
           "1"}},
+        {"Bachelorette.opus",
+         TrackMaker::OpusencCover,
+         {{"Björk"}, "Homogenic", "Bachelorette", "1997-09-22", {"Electronic"}, "Björk", "1", "9"}},
         {"sour-times.oga",
          TrackMaker::FlacOgg,
          {{"Portishead"},
@@ -117,6 +120,8 @@ std::vector<std::string> makerPrograms(TrackMaker maker) {
             return {"oggenc"};
         case TrackMaker::Opusenc:
             return {"opusenc"};
+        case TrackMaker::OpusencCover:
+            return {"opusenc", "ffmpeg"};
         case TrackMaker::FfmpegOpus:
         case TrackMaker::FfmpegM4a:
         case TrackMaker::FfmpegAiff:

@@ -9,10 +9,13 @@ namespace tunewright::test {
 
 // How a track's file is made from a PCM WAV file, and who writes its tag.
 enum class TrackMaker {
-    Flac,        // flac, its Vorbis comment with --tag (several GENRE comments)
-    FlacOgg,     // flac --ogg (Ogg FLAC), the same
-    Oggenc,      // oggenc (Ogg Vorbis), its comments with -c
-    Opusenc,     // opusenc (Opus), its comments with --comment
+    Flac,     // flac, its Vorbis comment with --tag (several GENRE comments)
+    FlacOgg,  // flac --ogg (Ogg FLAC), the same
+    Oggenc,   // oggenc (Ogg Vorbis), its comments with -c
+    Opusenc,  // opusenc (Opus), its comments with --comment
+    // The same after a cover of some 300 KB (--picture, a PNG of noise ffmpeg draws): the
+    // comment packet spans several Ogg pages, the fields on the last of them.
+    OpusencCover,
     FfmpegOpus,  // ffmpeg with libopus, the comments from -metadata, named in lower case
     FfmpegM4a,   // ffmpeg: AAC in MP4, the items from -metadata
     FfmpegAiff,  // ffmpeg: PCM AIFF, an ID3v2.3 chunk (UTF-16) from -metadata (-write_id3v2 1)

@@ -41,8 +41,11 @@ FfprobeReading readWithFfprobe(const std::string& path) {
     FfprobeReading reading;
     const nlohmann::json format = json.value("format", nlohmann::json::object());
     addTags(format, reading.tags);
-    for (const nlohmann::json& stream : json.value("streams", nlohmann::json::array()))
+    for (const nlohmann::json& stream : json.value("streams", nlohmann::json::array())) {
         addTags(stream, reading.tags);
+        if (reading.audioCodec.empty() && stream.value("codec_type", "") == "audio")
+            reading.audioCodec = stream.value("codec_name", "");
+    }
     // ffprobe gives numbers as strings, to the microsecond: "2.037551".
     if (format.contains("duration") && format["duration"].is_string())
         reading.seconds = std::stod(format["duration"].get<std::string>());

@@ -16,6 +16,8 @@ struct FfprobeReading {
     std::map<std::string, std::string> tags;
     // format.duration, in seconds; absent when ffprobe gives none.
     std::optional<double> seconds;
+    // The first audio stream's codec_name: "flac", "vorbis", "opus", "aac", "mp3", "pcm_s16le"...
+    std::string audioCodec;
 };
 
 // ffprobe's path from PATH, or "".
