@@ -12,13 +12,15 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # What the tests, the benchmarks, the fuzzer and the screenshots need besides (./scripts/test);
 # lame encodes the MP3 files whose length the tests of mpeg/ tell; flac, oggenc and opusenc the
-# files whose tags and lengths the tests of ogg/ tell.
+# files whose tags and lengths the tests of ogg/ tell; ffmpeg the M4A, WAV, AIFF and ID3v2.4 MP3
+# files of the encoded library, and its ffprobe the independent reading the readers are checked
+# against.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libgtk-3-dev libseccomp-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils man-db clang-format bash-completion
-    lame flac vorbis-tools opus-tools
+    lame flac vorbis-tools opus-tools ffmpeg
 )
 
 as_root() {

@@ -198,7 +198,8 @@ void writeValue(std::ostream& out, const id3::TagValue* value) {
     }
 }
 
-void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader) {
+void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader,
+                 id3::BareNumbers bare) {
     out << '{';
     writePath(out, path);
     out << ",\"version\":";
@@ -219,7 +220,7 @@ void writeReader(std::ostream& out, const std::filesystem::path& path, const id3
         writeValue(out, reader.findValue(mapping.label));
     }
     out << "},\"genre_as_tested\":";
-    writeTestedGenres(out, reader.findValue("genre"));
+    writeTestedGenres(out, reader.findValue("genre"), bare);
     out << '}';
 }
 
@@ -321,7 +322,8 @@ void writeChunkedFile(std::ostream& out, const std::filesystem::path& path) {
         std::istringstream nothing;
         reader.emplace(nothing, id3::FrameData::AllValues);
     }
-    writeReader(out, path, *reader);
+    // Read only under --modern, which names a bare genre number as its reference.
+    writeReader(out, path, *reader, id3::BareNumbers::AsReferences);
 }
 
 void writeOggFile(std::ostream& out, const std::filesystem::path& path) {
@@ -358,7 +360,8 @@ void writeFile(std::ostream& out, const std::filesystem::path& path, bool modern
         writeMemoryError(out, path);
         return;
     }
-    writeReader(out, path, *reader);
+    writeReader(out, path, *reader,
+                modern ? id3::BareNumbers::AsReferences : id3::BareNumbers::AsText);
 }
 
 }  // namespace tagdump

@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "FlacTag.h"
+#include "GenreNames.h"
 #include "Mp4Tag.h"
 #include "OggTag.h"
 #include "Reader.h"
@@ -19,9 +20,11 @@ void writeValue(std::ostream& out, const id3::TagValue* value);
 
 // {"path": P, "version": [major, revision] or null, "frames": [...], "labels": {...},
 //  "genre_as_tested": [...]}, each frame as {"id": I, "value": V, "raw_len": N}; the last holds
-// the genre names the tag filter tests. A path that is not UTF-8 is given as its bytes instead:
+// the genre names the tag filter tests, a bare number named as `bare` says (--modern: as the
+// reference it stands for). A path that is not UTF-8 is given as its bytes instead:
 // "path_bytes": "<lower-case hex>", in both forms.
-void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader);
+void writeReader(std::ostream& out, const std::filesystem::path& path, const id3::Reader& reader,
+                 id3::BareNumbers bare = id3::BareNumbers::AsText);
 
 // The same form for a FLAC file's Vorbis comment, named: {"path": P, "format": "FLAC",
 // "version": null, "frames": [...], "labels": {...}, "genre_as_tested": [...], "seconds": S or

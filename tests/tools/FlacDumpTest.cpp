@@ -88,6 +88,24 @@ TEST(FlacDump, NamesMp4AndItsItems) {
     EXPECT_EQ(j["seconds"], 2.5);
 }
 
+// An ID3 tag, in an MP3 file or a WAV file's chunk, keeps its form; under the switch its bare
+// genre number is tested as the reference it stands for, as the run tests it.
+TEST(FlacDump, NamesBareGenreNumbersOfId3TagsAsTheModernRunTestsThem) {
+    TempDir dir;
+    const std::string id3 = tag(4, 0, frame4("TCON", text(3, std::string("17\0Pop", 6))));
+    dir.file("a.mp3", id3 + audio(300));
+    const std::string chunk = "id3 " + littleEndian32(static_cast<std::uint32_t>(id3.size())) +
+                              id3 + std::string(id3.size() % 2, '\0');
+    dir.file("b.wav", "RIFF" + littleEndian32(static_cast<std::uint32_t>(4 + chunk.size())) +
+                          "WAVE" + chunk);
+    for (const char* file : {"a.mp3", "b.wav"}) {
+        const Json modern = dumped(dir.path(file), true);
+        EXPECT_FALSE(modern.contains("format")) << file;
+        EXPECT_EQ(modern["genre_as_tested"].dump(), R"(["Rock","Pop"])") << file;
+    }
+    EXPECT_EQ(dumped(dir.path("a.mp3"), false)["genre_as_tested"].dump(), R"(["17","Pop"])");
+}
+
 TEST(FlacDump, ReadsAsID3WithoutTheSwitchAndGivesErrorsInTheirForm) {
     TempDir dir;
     dir.file("plain.flac", flacFile(streamInfo(44100, 0, true)));
