@@ -7,7 +7,10 @@
 // The chunks before it are passed over, not read.
 #pragma once
 
+#include <optional>
+
 #include "ByteSource.h"
+#include "ChunkLength.h"
 
 namespace iff {
 
@@ -15,7 +18,9 @@ inline constexpr std::size_t kMaxChunks = 10'000;
 
 // Moves the source from the file's start to the first byte of the ID3 chunk's data; false when
 // the file has no such chunk. Throws FormatError for a file that is neither WAV nor AIFF, a chunk
-// that runs past the end of the file, or more chunks than kMaxChunks.
-bool findId3Chunk(id3::ByteSource& source);
+// that runs past the end of the file, or more chunks than kMaxChunks. `length`, where given, is
+// made for the file's form and notes the chunks passed, which tell the audio's length where they
+// come before the tag.
+bool findId3Chunk(id3::ByteSource& source, std::optional<ChunkLength>* length = nullptr);
 
 }  // namespace iff

@@ -70,8 +70,12 @@ void TrackReader::readTag(const std::string& path, id3::ByteSource* fetched) {
             if (format == TagFormat::Ogg)
                 seconds_ = oggTag_.emplace(*source_, audioLength_).seconds();
             if (format == TagFormat::Mp4) seconds_ = mp4Tag_.emplace(*source_).seconds();
-            if (format == TagFormat::Chunked && iff::findId3Chunk(*source_))
-                tag_.emplace(*source_, id3::FrameData::ValuesOnly, labels_);
+            if (format == TagFormat::Chunked) {
+                std::optional<iff::ChunkLength> length;
+                if (iff::findId3Chunk(*source_, audioLength_ ? &length : nullptr))
+                    tag_.emplace(*source_, id3::FrameData::ValuesOnly, labels_);
+                if (length) seconds_ = length->seconds();
+            }
             source_ = nullptr;  // its length is told: no audio to read
             return;
         }

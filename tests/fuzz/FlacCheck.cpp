@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -78,8 +79,10 @@ std::string reading(const MakeSource& make) {
            });
     all += "\niff: " + answer([&](std::ostringstream& out) {
                const auto source = make();
-               const bool found = iff::findId3Chunk(*source);
+               std::optional<iff::ChunkLength> length;
+               const bool found = iff::findId3Chunk(*source, &length);
                out << (found ? "ID3 chunk at " : "no ID3 chunk, at ") << source->position();
+               if (length && length->seconds()) out << ", " << *length->seconds() << " s";
            });
     return all;
 }

@@ -2,6 +2,7 @@
 // neither; the tag in it read by the ID3 reader from there.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -79,6 +80,67 @@ TEST(Id3Chunk, RefusesWhatIsNeitherWavNorAiff) {
         std::istringstream stream(bytes);
         id3::StreamSource source(stream);
         EXPECT_THROW(iff::findId3Chunk(source), flac::FormatError) << bytes;
+    }
+}
+
+// A sample rate as AIFF writes it: an 80-bit extended float, big-endian.
+std::string extendedFloat(std::uint32_t rate) {
+    int exponent = 31;
+    while (exponent > 0 && (rate >> exponent) == 0) --exponent;
+    const std::uint64_t mantissa = std::uint64_t{rate} << (63 - exponent);
+    return bigEndian(16383 + exponent, 2) + bigEndian(mantissa >> 32, 4) +
+           bigEndian(mantissa & 0xFFFFFFFF, 4);
+}
+
+// fmt: PCM, 2 channels, 44100 Hz, `bytesPerSecond`, 4-byte frames, 16 bits.
+std::string fmt(std::uint32_t bytesPerSecond) {
+    return riffChunk("fmt ", std::string("\1\0\2\0", 4) + littleEndian(44100) +
+                                 littleEndian(bytesPerSecond) + std::string("\4\0\x10\0", 4));
+}
+
+// COMM: 2 channels, `frames` sample frames, 16 bits, `rate` (an extended float's 10 bytes).
+std::string comm(std::uint32_t frames, const std::string& rate) {
+    return aiffChunk("COMM", bigEndian(2, 2) + bigEndian(frames, 4) + bigEndian(16, 2) + rate);
+}
+
+TEST(Id3Chunk, TellsTheLengthFromTheChunksBeforeTheTag) {
+    const std::string twoSeconds(2 * 176400, 'a');
+    const std::string cutData =
+        "data" + littleEndian(twoSeconds.size()) + twoSeconds.substr(0, 176400);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"WAV", wav(fmt(176400) + riffChunk("data", twoSeconds) + riffChunk("id3 ", kTag)), 2.0},
+        {"WAV, data before fmt", wav(riffChunk("data", twoSeconds) + fmt(176400)), 2.0},
+        {"WAV, data cut short", wav(fmt(176400) + cutData), 1.0},
+        {"WAV, the tag before the data",
+         wav(fmt(176400) + riffChunk("id3 ", kTag) + riffChunk("data", twoSeconds)), std::nullopt},
+        {"WAV, no bytes a second", wav(fmt(0) + riffChunk("data", twoSeconds)), std::nullopt},
+        {"WAV, fmt cut to 10 bytes",
+         wav(riffChunk("fmt ", std::string(10, '\x7f')) + riffChunk("data", twoSeconds)),
+         std::nullopt},
+        {"WAV, a COMM chunk is not its own", wav(comm(88200, extendedFloat(44100))), std::nullopt},
+        {"AIFF",
+         aiff(comm(88200, extendedFloat(44100)) + aiffChunk("SSND", "ab") +
+              aiffChunk("ID3 ", kTag)),
+         2.0},
+        {"AIFC at 8000 Hz", aiff(comm(12000, extendedFloat(8000)), "AIFC"), 1.5},
+        {"AIFF, a rate of zero", aiff(comm(88200, std::string(10, '\0'))), std::nullopt},
+        {"AIFF, a negative rate", aiff(comm(88200, "\xC0\x0E" + extendedFloat(44100).substr(2))),
+         std::nullopt},
+        {"AIFF, an infinite rate", aiff(comm(88200, "\x7F\xFF" + std::string(8, '\0'))),
+         std::nullopt},
+        {"AIFF, COMM cut short", aiff(aiffChunk("COMM", "\0\2\0")), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::istringstream stream(c.bytes);
+        id3::StreamSource source(stream);
+        std::optional<iff::ChunkLength> length;
+        iff::findId3Chunk(source, &length);
+        ASSERT_TRUE(length.has_value()) << c.what;
+        EXPECT_EQ(length->seconds(), c.seconds) << c.what;
     }
 }
 

@@ -199,12 +199,6 @@ TEST_P(ReadersAgreeWithFfprobe, OnTheTagAndTheLength) {
     }
 
     ASSERT_TRUE(probed.seconds.has_value());
-    if (tagFormatOf(path, true) == TagFormat::Chunked) {
-        // A WAV or AIFF file's length is not read (its extended line says -1): the reader of its
-        // ID3 chunk reads nothing of the audio's format.
-        EXPECT_FALSE(reader.seconds().has_value());
-        return;
-    }
     ASSERT_TRUE(reader.seconds().has_value());
     EXPECT_NEAR(*reader.seconds(), *probed.seconds, lengthTolerance(probed.audioCodec));
     EXPECT_EQ(reader.wholeSeconds(), std::lround(*probed.seconds));
