@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "BigEndian.h"
 
@@ -43,9 +44,15 @@ std::optional<Chain> chainFrom(std::span<const std::byte> stretch, std::size_t s
 }
 
 // The chain from the first header of the stretch that starts one.
+// The sync bytes are looked for with memchr: a stretch of silence or of a file's hole holds none,
+// and a byte at a time through every stretch costs more than the reads.
 std::optional<Chain> firstChain(std::span<const std::byte> stretch, const FrameHeader& first) {
-    for (std::size_t at = 0; at < countedBytes(stretch); ++at) {
-        if (stretch[at] != kSyncByte) continue;
+    const std::size_t counted = countedBytes(stretch);
+    for (std::size_t at = 0; at < counted; ++at) {
+        const void* sync =
+            std::memchr(stretch.data() + at, static_cast<int>(kSyncByte), counted - at);
+        if (!sync) break;
+        at = static_cast<std::size_t>(static_cast<const std::byte*>(sync) - stretch.data());
         if (const auto chain = chainFrom(stretch, at, first)) return chain;
     }
     return std::nullopt;

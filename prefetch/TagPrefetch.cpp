@@ -141,12 +141,12 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pag
         // the rest of a larger tag from the file itself. A first read that did not fill the page
         // met the end of the file.
         // Where the run reads the audio's length, the audio's first bytes after the tag come
-        // with it, and the file's size.
+        // with it, then the file's size.
         file.hasId3v2_ = true;
         file.audioStart_ = *extent;
         const std::size_t tagEnd = std::min<std::uint64_t>(*extent, id3::kTagWindow) + audio_.head;
-        if (pages != Pages::ProbablyOnDisk) return;
-        if (tagEnd > got && got == kPageSize) return readRestOfTag(file, tagEnd);
+        if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == kPageSize)
+            return readRestOfTag(file, tagEnd);
         return sizeForAudio(file);
     }
     readLast128(file);
@@ -158,10 +158,10 @@ void TagPrefetch::sizeForAudio(FetchedFile& file) {
 }
 
 // The stretch is read where the length needs it: without a frame count in the first frame.
-// Fetched for every file that waits for the disk, it costs a little of the disk's bandwidth, not
-// a round trip of its own in the file's turn.
+// Fetched for every file, it costs a little of the disk's bandwidth, not a round trip of its own
+// in the file's turn, and where the caches hold it, less than a system call in its turn.
 void TagPrefetch::readMiddle(FetchedFile& file) {
-    if (!middles_ || !file.throughRing_ || !file.fileBytes_) return;
+    if (!middles_ || !file.fileBytes_) return;
     const std::uint64_t reserved = file.audioStart_ + audio_.head + audio_.middle + 128;
     if (*file.fileBytes_ <= reserved) return;  // the whole audio is in the head, or nearly
     const std::uint64_t audioBytes = *file.fileBytes_ - 128 - file.audioStart_;

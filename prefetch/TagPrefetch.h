@@ -89,8 +89,9 @@ class FetchedFile {
 
 // What a run that reads the audio's length reads of it: the first bytes after the tag, and
 // one stretch in the middle of the audio (after the first frame, which lies in those first
-// bytes, and clear of the last 128 bytes). A file that waits for the disk gets them fetched
-// with its tag, and its size too. None for a run that reads no length.
+// bytes, and clear of the last 128 bytes). Every file gets its size and the middle stretch
+// fetched with its tag, and a file that waits for the disk the first bytes too (a cached file's
+// reader reads on from the file). None for a run that reads no length.
 struct AudioBytes {
     std::size_t head = 0;
     std::size_t middle = 0;
