@@ -18,6 +18,9 @@ namespace {
 // The first read of every file: the kernel reads whole pages anyway, and one page holds the
 // header and most tags without pictures.
 constexpr std::size_t kPageSize = 4096;
+// Where the run reads the audio's length, the first read takes the audio's first bytes too
+// after most tags: on a network share, every request counts.
+constexpr std::size_t kPagesWithAudio = 4;
 // At most this much is held in tag buffers beyond the first pages, over all files ahead; a tag
 // that does not fit is read by the reader in its turn.
 constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
@@ -68,7 +71,8 @@ TagPrefetch::TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads,
       middleBytes_(audio.middle > 0 ? audio.middle + audio.head / 2 + 1 : 0),
       middles_(middleBytes_ > 0 ? std::make_unique_for_overwrite<char[]>(kFilesAhead * middleBytes_)
                                 : nullptr),
-      firstPages_(std::make_unique_for_overwrite<char[]>(kFilesAhead * kPageSize)) {}
+      firstReadBytes_(audio.head > 0 ? kPagesWithAudio * kPageSize : kPageSize),
+      firstPages_(std::make_unique_for_overwrite<char[]>(kFilesAhead * firstReadBytes_)) {}
 
 TagPrefetch::~TagPrefetch() {
     draining_ = true;  // no operation is started from here on
@@ -89,7 +93,7 @@ void TagPrefetch::add(const std::string& path, const SharedDirectory& directory)
         file.start(path, nullptr, nullptr);
         return;
     }
-    file.start(path, directory, firstPages_.get() + indexOf(file) * kPageSize);
+    file.start(path, directory, firstPages_.get() + indexOf(file) * firstReadBytes_);
     queueOpen(file);
     if (file.step_ != FetchedFile::Step::Opening) file.directory_.reset();
     takeCompletions();
@@ -114,7 +118,7 @@ void TagPrefetch::opened(FetchedFile& file, int fd) {
     file.throughRing_ = fromDisk;
     try {
         inFlight_ += ring_->queueAdvisedRead(
-            file.file_.get(), file.data_, kPageSize, indexOf(file),
+            file.file_.get(), file.data_, firstReadBytes_, indexOf(file),
             fromDisk ? UringRing::ReadWait::ForDisk : UringRing::ReadWait::CachedOnly);
     } catch (const RingError&) {
         giveUpRing();
@@ -127,7 +131,8 @@ void TagPrefetch::cachedReadEnded(FetchedFile& file, int result) {
     // A failed read is the reader's to meet, in its turn.
     if (result != -EAGAIN && result != -EOPNOTSUPP) return;
     file.throughRing_ = true;  // waits for the disk
-    queueRead(file, FetchedFile::Step::ReadingFirst, file.data_, kPageSize, UringRing::kFileOffset);
+    queueRead(file, FetchedFile::Step::ReadingFirst, file.data_, firstReadBytes_,
+              UringRing::kFileOffset);
 }
 
 void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pages) {
@@ -145,7 +150,7 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pag
         file.hasId3v2_ = true;
         file.audioStart_ = *extent;
         const std::size_t tagEnd = std::min<std::uint64_t>(*extent, id3::kTagWindow) + audio_.head;
-        if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == kPageSize)
+        if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == firstReadBytes_)
             return readRestOfTag(file, tagEnd);
         return sizeForAudio(file);
     }

@@ -176,7 +176,8 @@ class TagPrefetch {
     AudioBytes audio_;
     std::size_t middleBytes_;             // fetched around where the middle stretch will be read
     std::unique_ptr<char[]> middles_;     // middleBytes_ per slot, where they are fetched
-    std::unique_ptr<char[]> firstPages_;  // one page per slot
+    std::size_t firstReadBytes_;          // the first read of each file, from its start
+    std::unique_ptr<char[]> firstPages_;  // firstReadBytes_ per slot
     std::array<FetchedFile, kFilesAhead> slots_;
     std::size_t head_ = 0;           // the oldest file's slot
     std::size_t count_ = 0;          // files added and not yet popped
