@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "CachedIo.h"
+#include "OtherTagEnds.h"
 #include "PathParts.h"
 #include "TagFileReads.h"
 #include "V2Header.h"
@@ -49,6 +50,7 @@ void FetchedFile::start(const std::string& path, const SharedDirectory& director
     data_ = firstPage;
     size_ = 0;
     haveLast128_ = false;
+    last128Next_ = false;
 }
 
 std::unique_ptr<TagPrefetch> TagPrefetch::create() {
@@ -141,21 +143,33 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pag
     file.step_ = FetchedFile::Step::Ended;
     if (got == 0) return;  // an empty file; a pipe's reader reads on itself
     if (const std::optional<std::uint64_t> extent = id3::tagExtent(file.bytes())) {
-        // A cached file's reader reads on from the file itself, which passes over what a
-        // values-only read does not need. A file that waits for the disk gets its tag fetched,
-        // up to the most the reader reads at once, while other files wait too; the reader reads
-        // the rest of a larger tag from the file itself. A first read that did not fill the page
-        // met the end of the file.
-        const std::size_t tagEnd = std::min<std::uint64_t>(*extent, id3::kTagWindow);
-        if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == kPageSize)
-            readRestOfTag(file, tagEnd);
+        fetchTag(file, *extent, pages);
         return;
+    }
+    // Only where the file holds no ID3v2 tag, so that the run of MP3 files asks no more.
+    const std::optional<OtherTagEnd> other = otherTagEnd(file.bytes());
+    if (other) {
+        file.last128Next_ = other->last128Read;
+        if (fetchTag(file, other->end, pages)) return;  // the last 128 bytes after the tag
+        if (!other->last128Read) return;
     }
     readLast128(file, pages);
 }
 
-void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
-    if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return;
+// A cached file's reader reads on from the file itself, which passes over what a values-only read
+// does not need. A file that waits for the disk gets its tag fetched, up to the most the reader
+// reads at once, while other files wait too; the reader reads the rest of a larger tag from the
+// file itself. A first read that did not fill the page met the end of the file. Whether a read
+// of the rest was started.
+bool TagPrefetch::fetchTag(FetchedFile& file, std::uint64_t tagEnd, Pages pages) {
+    const std::size_t end = std::min<std::uint64_t>(tagEnd, id3::kTagWindow);
+    if (pages != Pages::ProbablyOnDisk || end <= file.size_ || file.size_ != kPageSize)
+        return false;
+    return readRestOfTag(file, end);
+}
+
+bool TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
+    if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return false;
     file.tagBuffer_ = std::make_unique_for_overwrite<char[]>(tagEnd);
     file.tagBufferSize_ = tagEnd;
     tagBytesAhead_ += tagEnd;
@@ -163,6 +177,7 @@ void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
     file.data_ = file.tagBuffer_.get();
     queueRead(file, FetchedFile::Step::ReadingRest, file.data_ + file.size_, tagEnd - file.size_,
               UringRing::kFileOffset);
+    return true;
 }
 
 // ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself. The
@@ -216,6 +231,7 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
             break;
         case FetchedFile::Step::ReadingRest:
             if (result > 0) file.size_ += static_cast<std::size_t>(result);
+            if (file.last128Next_) readLast128(file, Pages::ProbablyOnDisk);
             break;
         case FetchedFile::Step::Sizing:
             sized(file, result);

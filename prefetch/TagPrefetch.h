@@ -22,8 +22,9 @@
 namespace tunewright {
 
 // One selected file, fetched ahead: its first bytes (the first page, or the tag of a file that
-// waited for the disk, up to id3::kTagWindow), its last 128 bytes where they hold the ID3v1 tag,
-// and the file, still open.
+// waited for the disk, up to id3::kTagWindow: an ID3v2 tag, FLAC's metadata, an Ogg file's
+// comment header or an MP4 file's "moov" where it comes first), its last 128 bytes where they
+// may hold the ID3v1 tag, and the file, still open.
 class FetchedFile {
   public:
     FetchedFile() = default;
@@ -61,7 +62,8 @@ class FetchedFile {
     std::size_t tagBufferSize_ = 0;
     std::array<char, 128> last128_;
     bool haveLast128_ = false;
-    struct statx statx_;  // where the file's type and size arrive from the ring
+    bool last128Next_ = false;  // the last 128 bytes are fetched once the rest of the tag is in
+    struct statx statx_;        // where the file's type and size arrive from the ring
 };
 
 class TagPrefetch {
@@ -111,7 +113,8 @@ class TagPrefetch {
     void adviseAgainstReadAhead(FetchedFile& file);
     void readFirstPage(FetchedFile& file, Pages pages, bool advised);
     void firstPageArrived(FetchedFile& file, std::size_t got, Pages pages);
-    void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
+    bool fetchTag(FetchedFile& file, std::uint64_t tagEnd, Pages pages);
+    bool readRestOfTag(FetchedFile& file, std::size_t tagEnd);
     void readLast128(FetchedFile& file, Pages pages);
     void sized(FetchedFile& file, int result);
     void readLast128Of(FetchedFile& file, std::uint64_t fileSize, Pages pages);

@@ -1,0 +1,25 @@
+// How far a read from a FLAC file's start must go to hold its tag, told from the file's first
+// bytes alone, so that the reads in flight can fetch the tag with the first page instead of
+// leaving the reader a read of its own. The metadata blocks' headers chain: each says its
+// block's length and whether it is the last.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace flac {
+
+// When a block whose header the bytes do not hold may still be the tag, a read reaches this far
+// past the last block they show: the next block's header and a Vorbis comment without a picture.
+inline constexpr std::uint64_t kCommentGuess = 4096;
+
+// Where a read that holds the tag ends, counted from the file's start, as the headers in
+// `firstBytes` tell: the last block's end when they show its header; else the end of the
+// VORBIS_COMMENT block and the header after it (so that the reader learns whether more
+// follows); else the end of the last block they show and kCommentGuess more. Nothing when the
+// bytes begin with no "fLaC" (after an optional ID3v2 tag whose header they hold) or show no
+// block header. What the headers claim is taken as it stands: the reader checks it.
+std::optional<std::uint64_t> tagExtent(std::string_view firstBytes);
+
+}  // namespace flac
