@@ -10,16 +10,18 @@
 
 namespace flac {
 
-// When a block whose header the bytes do not hold may still be the tag, a read reaches this far
-// past the last block they show: the next block's header and a Vorbis comment without a picture.
-inline constexpr std::uint64_t kCommentGuess = 4096;
+// Where the bytes do not show the last block's header, a read reaches this far past the last
+// block they show: the next block's header and a PADDING block as encoders write it (8 KiB), or
+// a Vorbis comment without a picture and such a PADDING block after it. The reader reads every
+// block's header up to the last and passes over the blocks between, and a short stretch passed
+// over is read, not sought over: ending the fetch at the comment would leave it a read of its own.
+inline constexpr std::uint64_t kNextBlocksGuess = 12 * 1024;
 
-// Where a read that holds the tag ends, counted from the file's start, as the headers in
-// `firstBytes` tell: the last block's end when they show its header; else the end of the
-// VORBIS_COMMENT block and the header after it (so that the reader learns whether more
-// follows); else the end of the last block they show and kCommentGuess more. Nothing when the
-// bytes begin with no "fLaC" (after an optional ID3v2 tag whose header they hold) or show no
-// block header. What the headers claim is taken as it stands: the reader checks it.
+// Where a read that holds the metadata the reader reads ends, counted from the file's start, as
+// the headers in `firstBytes` tell: the last block's end when they show its header; else the end
+// of the last block they show and kNextBlocksGuess more. Nothing when the bytes begin with no
+// "fLaC" (after an optional ID3v2 tag whose header they hold) or show no block header. What the
+// headers claim is taken as it stands: the reader checks it.
 std::optional<std::uint64_t> tagExtent(std::string_view firstBytes);
 
 }  // namespace flac

@@ -36,6 +36,9 @@ TEST(FlacExtent, EndsWhereTheHeadersSayTheTagEnds) {
         kInfo + block(kComment, bigComment) + block(kPadding, std::string(8000, '\0'), true));
     const std::string pictureFirst = flacFile(kInfo + block(kPicture, std::string(200000, 'p')) +
                                               block(kComment, kComment300, true));
+    const std::string pictureAfter =
+        flacFile(kInfo + block(kComment, kComment300) + block(kPicture, std::string(200000, 'p')) +
+                 block(kPadding, std::string(8192, '\0'), true));
     const std::string withId3 = tag(3, 0, frame3("TPE1", text(0, "Queen"))) + commentLast;
     const struct {
         const char* layout;
@@ -46,12 +49,14 @@ TEST(FlacExtent, EndsWhereTheHeadersSayTheTagEnds) {
         {"STREAMINFO, comment (last)", commentLast + audio(9000), commentLast.size()},
         {"STREAMINFO (last) alone", flacFile(streamInfo(44100, 441000, true)) + audio(9000),
          4 + 4 + 34},
-        // The comment's header is held, the last block's not: the comment and the next header.
+        // The last block's header lies past the bytes: past the last block shown, a guess that
+        // holds a padding block, or a comment and a padding block.
         {"STREAMINFO, 20 KB comment, padding (last)", bigCommentThenPadding + audio(9000),
-         4 + 38 + 4 + bigComment.size() + 4},
-        // A picture before the comment: past it, the next header and a page for the comment.
+         4 + 38 + 4 + bigComment.size() + flac::kNextBlocksGuess},
         {"STREAMINFO, 200 KB picture, comment (last)", pictureFirst + audio(9000),
-         4 + 38 + 4 + 200000 + flac::kCommentGuess},
+         4 + 38 + 4 + 200000 + flac::kNextBlocksGuess},
+        {"STREAMINFO, comment, 200 KB picture, padding (last)", pictureAfter + audio(9000),
+         4 + 38 + 4 + kComment300.size() + 4 + 200000 + flac::kNextBlocksGuess},
         // An ID3v2 tag in front moves everything by its size.
         {"ID3v2, STREAMINFO, comment (last)", withId3 + audio(9000), withId3.size()},
     };
