@@ -8,6 +8,13 @@ namespace {
 constexpr std::string_view kMarker = "fLaC";
 // Block header: last-block flag (1 bit), type (7 bits), length (24 bits, big-endian).
 constexpr std::uint64_t kBlockHeaderLength = 4;
+constexpr int kStreamInfo = 0;
+constexpr int kVorbisComment = 4;
+
+// The blocks whose bodies the reader reads; the others it passes over.
+bool isRead(int type) {
+    return type == kStreamInfo || type == kVorbisComment;
+}
 
 unsigned byteAt(std::string_view bytes, std::uint64_t i) {
     return static_cast<unsigned char>(bytes[i]);
@@ -35,8 +42,10 @@ std::optional<std::uint64_t> tagExtent(std::string_view firstBytes) {
     std::optional<std::uint64_t> lastShown;  // the end of the last block whose header is held
     while (at + kBlockHeaderLength <= firstBytes.size()) {
         const bool last = (byteAt(firstBytes, at) & 0x80) != 0;
+        const int type = static_cast<int>(byteAt(firstBytes, at) & 0x7F);
         const std::uint64_t length = (std::uint64_t(byteAt(firstBytes, at + 1)) << 16) |
                                      (byteAt(firstBytes, at + 2) << 8) | byteAt(firstBytes, at + 3);
+        if (length >= kSoughtOver && !isRead(type)) return at + kBlockHeaderLength;
         at += kBlockHeaderLength + length;
         if (last) return at;
         lastShown = at;

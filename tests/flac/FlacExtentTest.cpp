@@ -39,6 +39,8 @@ TEST(FlacExtent, EndsWhereTheHeadersSayTheTagEnds) {
     const std::string pictureAfter =
         flacFile(kInfo + block(kComment, kComment300) + block(kPicture, std::string(200000, 'p')) +
                  block(kPadding, std::string(8192, '\0'), true));
+    const std::string smallPictureFirst = flacFile(
+        kInfo + block(kPicture, std::string(10000, 'p')) + block(kComment, kComment300, true));
     const std::string withId3 = tag(3, 0, frame3("TPE1", text(0, "Queen"))) + commentLast;
     const struct {
         const char* layout;
@@ -53,10 +55,16 @@ TEST(FlacExtent, EndsWhereTheHeadersSayTheTagEnds) {
         // holds a padding block, or a comment and a padding block.
         {"STREAMINFO, 20 KB comment, padding (last)", bigCommentThenPadding + audio(9000),
          4 + 38 + 4 + bigComment.size() + flac::kNextBlocksGuess},
-        {"STREAMINFO, 200 KB picture, comment (last)", pictureFirst + audio(9000),
-         4 + 38 + 4 + 200000 + flac::kNextBlocksGuess},
+        // A picture the reader seeks over is not fetched: the fetch ends at its header.
+        {"STREAMINFO, 200 KB picture, comment (last)", pictureFirst + audio(9000), 4 + 38 + 4},
         {"STREAMINFO, comment, 200 KB picture, padding (last)", pictureAfter + audio(9000),
-         4 + 38 + 4 + kComment300.size() + 4 + 200000 + flac::kNextBlocksGuess},
+         4 + 38 + 4 + kComment300.size() + 4},
+        // A long comment is read, and fetched.
+        {"STREAMINFO, 20 KB comment (last)", flacFile(kInfo + block(kComment, bigComment, true)),
+         4 + 38 + 4 + bigComment.size()},
+        // A short block passed over is read, and fetched with the blocks around it.
+        {"STREAMINFO, 10 KB picture, comment (last)", smallPictureFirst + audio(9000),
+         4 + 38 + 4 + 10000 + flac::kNextBlocksGuess},
         // An ID3v2 tag in front moves everything by its size.
         {"ID3v2, STREAMINFO, comment (last)", withId3 + audio(9000), withId3.size()},
     };

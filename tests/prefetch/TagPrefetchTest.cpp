@@ -158,8 +158,9 @@ std::vector<LongTag> longTags() {
                         true)) +
              audio(8000),
          artistReadBy<flac::FlacTag>()},
-        {"picture-first.flac",
-         flacFile(info + block(kPicture, std::string(100000, 'p')) +
+        // A picture short enough that the reader reads over it rather than seeks.
+        {"small-picture-first.flac",
+         flacFile(info + block(kPicture, std::string(12000, 'p')) +
                   block(kComment, comment, true)) +
              audio(8000),
          artistReadBy<flac::FlacTag>()},
