@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "OtherTagEnds.h"
 #include "PathParts.h"
 #include "TagFileReads.h"
 #include "V2Header.h"
@@ -50,6 +51,8 @@ void FetchedFile::start(const std::string& path, const SharedDirectory& director
     size_ = 0;
     haveLast128_ = false;
     hasId3v2_ = false;
+    otherFormat_ = false;
+    last128Next_ = false;
     audioStart_ = 0;
     fileBytes_.reset();
     middle_ = nullptr;
@@ -140,33 +143,47 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pag
     file.step_ = FetchedFile::Step::Ended;
     if (got == 0) return;  // an empty file; a pipe's reader reads on itself
     if (const std::optional<std::uint64_t> extent = id3::tagExtent(file.bytes())) {
-        // A cached file's reader reads on from the file itself, which passes over what a
-        // values-only read does not need. A file that waits for the disk gets its tag fetched,
-        // up to the most the reader reads at once, while other files wait too; the reader reads
-        // the rest of a larger tag from the file itself. A first read that did not fill the page
-        // met the end of the file.
         // Where the run reads the audio's length, the audio's first bytes after the tag come
         // with it, then the file's size.
         file.hasId3v2_ = true;
         file.audioStart_ = *extent;
-        const std::size_t tagEnd = std::min<std::uint64_t>(*extent, id3::kTagWindow) + audio_.head;
-        if (pages == Pages::ProbablyOnDisk && tagEnd > got && got == firstReadBytes_)
-            return readRestOfTag(file, tagEnd);
+        if (fetchTag(file, *extent + audio_.head, pages)) return;
         return sizeForAudio(file);
+    }
+    // Only where the file holds no ID3v2 tag, so that the run of MP3 files asks no more.
+    const std::optional<OtherTagEnd> other = otherTagEnd(file.bytes());
+    if (other) {
+        file.otherFormat_ = true;
+        file.last128Next_ = other->last128Read;
+        if (fetchTag(file, other->end, pages)) return;  // the last 128 bytes after the tag
+        if (!other->last128Read) return;
     }
     readLast128(file);
 }
 
-// The size the audio's length is reckoned from, through the ring with the tag's reads.
+// A cached file's reader reads on from the file itself, which passes over what a values-only read
+// does not need. A file that waits for the disk gets its tag fetched, up to the most the reader
+// reads at once, while other files wait too; the reader reads the rest of a larger tag from the
+// file itself. A first read that did not fill its bytes met the end of the file. Whether a read
+// of the rest was started.
+bool TagPrefetch::fetchTag(FetchedFile& file, std::uint64_t tagEnd, Pages pages) {
+    const std::size_t end = std::min<std::uint64_t>(tagEnd, id3::kTagWindow);
+    if (pages != Pages::ProbablyOnDisk || end <= file.size_ || file.size_ != firstReadBytes_)
+        return false;
+    return readRestOfTag(file, end);
+}
+
+// The size the audio's length is reckoned from, through the ring with the tag's reads: for an
+// MPEG file with an ID3v2 tag (a file without one asks it for the last 128 bytes).
 void TagPrefetch::sizeForAudio(FetchedFile& file) {
-    if (audio_.head > 0 && ring_ && ring_->offersStatx()) queueStatx(file);
+    if (audio_.head > 0 && file.hasId3v2_ && ring_ && ring_->offersStatx()) queueStatx(file);
 }
 
 // The stretch is read where the length needs it: without a frame count in the first frame.
-// Fetched for every file, it costs a little of the disk's bandwidth, not a round trip of its own
-// in the file's turn, and where the caches hold it, less than a system call in its turn.
+// Fetched for every MPEG file, it costs a little of the disk's bandwidth, not a round trip of its
+// own in the file's turn, and where the caches hold it, less than a system call in its turn.
 void TagPrefetch::readMiddle(FetchedFile& file) {
-    if (!middles_ || !file.fileBytes_) return;
+    if (!middles_ || file.otherFormat_ || !file.fileBytes_) return;
     const std::uint64_t reserved = file.audioStart_ + audio_.head + audio_.middle + 128;
     if (*file.fileBytes_ <= reserved) return;  // the whole audio is in the head, or nearly
     const std::uint64_t audioBytes = *file.fileBytes_ - 128 - file.audioStart_;
@@ -175,8 +192,8 @@ void TagPrefetch::readMiddle(FetchedFile& file) {
     queueRead(file, FetchedFile::Step::ReadingMiddle, file.middle_, middleBytes_, file.middleAt_);
 }
 
-void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
-    if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return sizeForAudio(file);
+bool TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
+    if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return false;
     file.tagBuffer_ = std::make_unique_for_overwrite<char[]>(tagEnd);
     file.tagBufferSize_ = tagEnd;
     tagBytesAhead_ += tagEnd;
@@ -184,6 +201,7 @@ void TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
     file.data_ = file.tagBuffer_.get();
     queueRead(file, FetchedFile::Step::ReadingRest, file.data_ + file.size_, tagEnd - file.size_,
               UringRing::kFileOffset);
+    return true;
 }
 
 // ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself. The
@@ -251,7 +269,10 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
             break;
         case FetchedFile::Step::ReadingRest:
             if (result > 0) file.size_ += static_cast<std::size_t>(result);
-            sizeForAudio(file);
+            if (file.last128Next_)
+                readLast128(file);
+            else
+                sizeForAudio(file);
             break;
         case FetchedFile::Step::Sizing:
             sized(file, result);

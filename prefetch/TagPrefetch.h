@@ -24,8 +24,9 @@
 namespace tunewright {
 
 // One selected file, fetched ahead: its first bytes (the first page, or the tag of a file that
-// waited for the disk, up to id3::kTagWindow), its last 128 bytes where they hold the ID3v1 tag,
-// and the file, still open.
+// waited for the disk, up to id3::kTagWindow: an ID3v2 tag, FLAC's metadata, an Ogg file's
+// comment header or an MP4 file's "moov" where it comes first), its last 128 bytes where they
+// may hold the ID3v1 tag, and the file, still open.
 class FetchedFile {
   public:
     FetchedFile() = default;
@@ -79,6 +80,8 @@ class FetchedFile {
     std::array<char, 128> last128_;
     bool haveLast128_ = false;
     bool hasId3v2_ = false;
+    bool otherFormat_ = false;      // FLAC, Ogg or MP4, whose reader tells the length itself
+    bool last128Next_ = false;      // the last 128 bytes are fetched once the rest of the tag is in
     std::uint64_t audioStart_ = 0;  // where the ID3v2 tag ends
     std::optional<std::uint64_t> fileBytes_;
     char* middle_ = nullptr;
@@ -153,7 +156,8 @@ class TagPrefetch {
     void openFailed(int error);
     void cachedReadEnded(FetchedFile& file, int result);
     void firstPageArrived(FetchedFile& file, std::size_t got, Pages pages);
-    void readRestOfTag(FetchedFile& file, std::size_t tagEnd);
+    bool fetchTag(FetchedFile& file, std::uint64_t tagEnd, Pages pages);
+    bool readRestOfTag(FetchedFile& file, std::size_t tagEnd);
     void sizeForAudio(FetchedFile& file);
     void readMiddle(FetchedFile& file);
     void readLast128(FetchedFile& file);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,9 +10,12 @@
 #include <string_view>
 
 #include "Errors.h"
+#include "FlacExtent.h"
 #include "FlacTag.h"
 #include "Id3Chunk.h"
+#include "Mp4Extent.h"
 #include "Mp4Tag.h"
+#include "OggExtent.h"
 #include "OggTag.h"
 #include "PrefetchedSource.h"
 #include "TempDir.h"
@@ -99,6 +103,18 @@ MakeSource fetchedAhead(const TempFile& file, std::string_view prefix, bool& ope
     };
 }
 
+// The input's first bytes as the reads in flight fetch them: the first page, and up to where the
+// formats' first bytes say the tag ends.
+std::string_view fetchedAsTheRunFetches(std::string_view input) {
+    constexpr std::size_t kFirstPage = 4096;
+    const std::string_view page = input.substr(0, kFirstPage);
+    std::optional<std::uint64_t> end = flac::tagExtent(page);
+    if (!end) end = ogg::tagExtent(page);
+    if (!end) end = mp4::tagExtent(page);
+    const std::uint64_t held = std::min<std::uint64_t>(end.value_or(0), input.size());
+    return input.substr(0, std::max<std::uint64_t>(page.size(), held));
+}
+
 }  // namespace
 
 std::string checkFlac(std::string_view input) {
@@ -107,8 +123,11 @@ std::string checkFlac(std::string_view input) {
     const std::string inTurn = reading(fetchedAhead(file, {}, opened));
     const std::string ahead =
         reading(fetchedAhead(file, input.substr(0, input.size() / 2), opened));
+    const std::string asTheRun = reading(fetchedAhead(file, fetchedAsTheRunFetches(input), opened));
     if (!opened) return "cannot open or seek in the input's file";
     if (inTurn != ahead) return "read in turn:\n" + inTurn + "\nhalf fetched ahead:\n" + ahead;
+    if (inTurn != asTheRun)
+        return "read in turn:\n" + inTurn + "\nfetched as the run fetches:\n" + asTheRun;
     return "";
 }
 

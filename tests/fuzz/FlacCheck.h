@@ -7,11 +7,12 @@
 
 namespace tunewright::test {
 
-// Reads `input` with each of those readers twice, from a file of its bytes read in turn and from
-// the same file whose first half is handed over as fetched ahead, and checks that both readings
-// agree: the same fields and length, or the same error at the same offset. A failure other than
-// FormatError or the reader's own errors is a problem too. Returns "" when all holds, otherwise
-// what went wrong.
+// Reads `input` with each of those readers three times, from a file of its bytes read in turn,
+// from the same file whose first half is handed over as fetched ahead, and from the same file
+// with the bytes the reads in flight fetch (the first page, up to where the formats' extents say
+// the tag ends) handed over, and checks that the readings agree: the same fields and length, or the
+// same error at the same offset. A failure other than FormatError or the reader's own errors is a
+// problem too. Returns "" when all holds, otherwise what went wrong.
 std::string checkFlac(std::string_view input);
 
 }  // namespace tunewright::test

@@ -4,19 +4,28 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AudioPath.h"
-#include "ChildProcess.h"
 #include "EveryKindOfFile.h"
+#include "FileSource.h"
+#include "FlacBytes.h"
+#include "FlacTag.h"
+#include "Mp4Bytes.h"
+#include "Mp4Tag.h"
+#include "OggBytes.h"
+#include "OggTag.h"
 #include "PrefetchedSource.h"
 #include "Reader.h"
 #include "Readings.h"
 #include "ReferenceWalk.h"
 #include "TagBytes.h"
 #include "TagPrefetch.h"
+#include "TagValues.h"
 #include "TempDir.h"
 #include "UringRing.h"
 
@@ -161,6 +170,94 @@ TEST(TagPrefetchAudio, AFileThatWaitsForTheDiskGetsItsSizeAndTheMiddleOfItsAudio
         }
         prefetch->pop();
     }
+}
+
+// A file of another format whose tag lies past the first page, and its reader: the artist it
+// reads from `source`.
+struct LongTag {
+    std::string name;
+    std::string bytes;
+    std::function<std::optional<id3::TagValue>(id3::ByteSource&)> artist;
+};
+
+template <typename Tag, typename... Options>
+std::function<std::optional<id3::TagValue>(id3::ByteSource&)> artistReadBy(Options... options) {
+    return [=](id3::ByteSource& source) -> std::optional<id3::TagValue> {
+        const Tag tag(source, options...);
+        const id3::TagValue* value = tag.findValue("performer");
+        return value ? std::optional<id3::TagValue>(*value) : std::nullopt;
+    };
+}
+
+std::vector<LongTag> longTags() {
+    constexpr int kComment = 4;
+    constexpr int kPicture = 6;
+    const std::string comment = vorbisComment("v", {"ARTIST=Queen"});
+    const std::string info = streamInfo(44100, 441000);
+    return {
+        {"big-comment.flac",
+         flacFile(info +
+                  block(kComment,
+                        vorbisComment("v", {"ARTIST=Queen", "LYRICS=" + std::string(30000, 'l')}),
+                        true)) +
+             audio(8000),
+         artistReadBy<flac::FlacTag>()},
+        // A picture short enough that the reader reads over it rather than seeks.
+        {"small-picture-first.flac",
+         flacFile(info + block(kPicture, std::string(12000, 'p')) +
+                  block(kComment, comment, true)) +
+             audio(8000),
+         artistReadBy<flac::FlacTag>()},
+        {"moov-first.m4a",
+         box("ftyp", "M4A \x00\x00\x02\x00M4A mp42isom") +
+             box("moov",
+                 timeHeader("mvhd", 1000, 5000) + udta(item("\xA9"
+                                                            "ART",
+                                                            "Queen") +
+                                                       item("covr", std::string(50000, 'j'), 13))) +
+             box("mdat", audio(8000)),
+         artistReadBy<mp4::Mp4Tag>()},
+        {"long-setup.ogg",
+         oggPage(2, 0, 7, {vorbisIdentification(44100)}) +
+             oggPage(0, 0, 7,
+                     {"\x03vorbis" + comment + "\x01", "\x05vorbis" + std::string(9000, 's')}) +
+             oggPage(0, 44100, 7, {std::string(8000, 'a')}),
+         artistReadBy<ogg::OggTag>(false)},
+    };
+}
+
+// Fetches the files ahead, every one as from the disk, and reads each tag from what was fetched:
+// the paths whose tag differs from the file's own or needed bytes past those fetched.
+std::string tagsNotFetchedAhead(const TempDir& tree, const std::vector<LongTag>& files) {
+    const std::unique_ptr<TagPrefetch> prefetch =
+        TagPrefetch::create(TagPrefetch::FirstReads::FromDisk);
+    if (!prefetch) return "no ring";
+    for (const LongTag& file : files) prefetch->add(tree.path(file.name), nullptr);
+    std::string report;
+    for (const LongTag& file : files) {
+        FetchedFile& fetched = prefetch->front();
+        const std::size_t held = fetched.bytes().size();
+        id3::PrefetchedSource source(fetched.path().c_str(), fetched.releaseDescriptor(),
+                                     fetched.bytes(), fetched.last128());
+        id3::FileSource whole(fetched.path().c_str());
+        const std::optional<id3::TagValue> fromFetched = file.artist(source);
+        const std::optional<id3::TagValue> fromFile = file.artist(whole);
+        if (fromFetched != fromFile || fromFile != std::optional<id3::TagValue>(T(U"Queen")))
+            report += file.name + ": another tag\n";
+        if (source.position() > held)
+            report += file.name + ": read to " + std::to_string(source.position()) + ", fetched " +
+                      std::to_string(held) + "\n";
+        prefetch->pop();
+    }
+    return report;
+}
+
+TEST(TagPrefetchOtherFormats, FetchesTheTagsThatLiePastTheFirstPageWithTheFirstPage) {
+    if (!UringRing::open(8)) GTEST_SKIP() << "the kernel offers no io_uring";
+    TempDir tree;
+    const std::vector<LongTag> files = longTags();
+    for (const LongTag& file : files) tree.file(file.name, file.bytes);
+    EXPECT_EQ(tagsNotFetchedAhead(tree, files), "");
 }
 
 }  // namespace

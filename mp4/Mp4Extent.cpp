@@ -1,0 +1,38 @@
+#include "Mp4Extent.h"
+
+namespace mp4 {
+namespace {
+
+constexpr std::size_t kHeaderLength = 8;
+constexpr std::size_t kWideHeaderLength = 16;
+
+std::uint64_t bigEndian(std::string_view bytes, std::uint64_t at, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> tagExtent(std::string_view firstBytes) {
+    if (firstBytes.size() < kHeaderLength || firstBytes.substr(4, 4) != "ftyp") return std::nullopt;
+    std::uint64_t at = 0;
+    while (at + kHeaderLength <= firstBytes.size()) {
+        std::uint64_t size = bigEndian(firstBytes, at, 4);
+        std::size_t header = kHeaderLength;
+        if (size == 1) {
+            if (at + kWideHeaderLength > firstBytes.size()) return std::nullopt;
+            size = bigEndian(firstBytes, at + kHeaderLength, 8);
+            header = kWideHeaderLength;
+        }
+        // A box to the file's end (size 0) or smaller than its header ends the walk here, as it
+        // ends the reader's.
+        if (size < header || size > UINT64_MAX - at) return std::nullopt;
+        if (firstBytes.substr(at + 4, 4) == "moov") return at + size;
+        at += size;
+    }
+    return std::nullopt;
+}
+
+}  // namespace mp4
