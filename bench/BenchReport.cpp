@@ -30,8 +30,7 @@ std::string reportLine(const BenchResult& result) {
     line["counter"] = result.counter;
     if (!result.status.empty()) line["status"] = result.status;
     if (result.tagsFetchedAhead) line["tags_fetched_ahead"] = *result.tagsFetchedAhead;
-    if (result.tagsFetchedThroughRing)
-        line["tags_fetched_through_ring"] = *result.tagsFetchedThroughRing;
+    if (result.tagsFetchedFromDisk) line["tags_fetched_from_disk"] = *result.tagsFetchedFromDisk;
     // Paths need not be UTF-8: bytes that are not become U+FFFD rather than an exception.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

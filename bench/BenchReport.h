@@ -18,12 +18,12 @@ struct BenchResult {
     // The headless run with tag tests: files whose tag bytes were fetched ahead of their turn,
     // and of these the ones that waited for io_uring.
     std::optional<std::uint64_t> tagsFetchedAhead;
-    std::optional<std::uint64_t> tagsFetchedThroughRing;
+    std::optional<std::uint64_t> tagsFetchedFromDisk;
 };
 
 // {"mode":..., "files_visited":..., "files_selected":..., "lines_written":...,
 //  "wall_seconds":..., "files_per_second":..., "peak_rss_kb":..., "counter":...[, "status":...]
-//  [, "tags_fetched_ahead":..., "tags_fetched_through_ring":...]}
+//  [, "tags_fetched_ahead":..., "tags_fetched_from_disk":...]}
 // Files per second counts every file visited; peak RSS is this process's maximum resident set
 // size so far.
 std::string reportLine(const BenchResult& result);

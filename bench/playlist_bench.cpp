@@ -45,7 +45,7 @@ bench::BenchResult runHeadless(const tunewright::PlaylistRequest& request) {
     result.status = tunewright::completionMessage(summary, request.output);
     if (tunewright::anyComparisonSet(request.search)) {
         result.tagsFetchedAhead = summary.tagsFetchedAhead;
-        result.tagsFetchedThroughRing = summary.tagsFetchedThroughRing;
+        result.tagsFetchedFromDisk = summary.tagsFetchedFromDisk;
     }
     return result;
 }

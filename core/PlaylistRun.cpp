@@ -292,7 +292,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (otherAudio) summary.modernNames = otherAudio->modernNames();
         if (prefetch) {
             summary.tagsFetchedAhead = prefetch->filesFetched();
-            summary.tagsFetchedThroughRing = prefetch->filesThroughRing();
+            summary.tagsFetchedFromDisk = prefetch->filesFromDisk();
         }
         return summary;
     } catch (const RunStoppedError&) {

@@ -95,9 +95,9 @@ struct RunSummary {
     std::uint64_t filesUndecided = 0;   // files left out because a pattern hit the match limits
     std::string undecidedPattern;       // the first such pattern, e.g. "Artist pattern '(a+)+b'"
     // How the tags were read, for the benchmarks: files whose bytes were fetched ahead of their
-    // turn, and of these the ones that waited for io_uring (their pages were not cached).
+    // turn, and of these the ones that waited for the disk (their first page was not cached).
     std::uint64_t tagsFetchedAhead = 0;
-    std::uint64_t tagsFetchedThroughRing = 0;
+    std::uint64_t tagsFetchedFromDisk = 0;
     // With countOtherAudioNames: files not selected whose names end like audio files' (see
     // OtherAudioNames.h).
     std::uint64_t otherAudioNames = 0;

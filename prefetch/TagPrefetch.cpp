@@ -45,7 +45,7 @@ void FetchedFile::start(const std::string& path, const SharedDirectory& director
     directory_ = directory;
     file_.close();
     step_ = Step::Ended;
-    throughRing_ = false;
+    waitedForDisk_ = false;
     released_ = false;
     data_ = firstPage;
     size_ = 0;
@@ -118,7 +118,7 @@ void TagPrefetch::opened(FetchedFile& file, int fd) {
     if (!canQueue(file)) return;
     const bool fromDisk = firstReads_ == FirstReads::FromDisk;
     file.step_ = fromDisk ? FetchedFile::Step::ReadingFirst : FetchedFile::Step::ReadingCached;
-    file.throughRing_ = fromDisk;
+    file.waitedForDisk_ = fromDisk;
     try {
         inFlight_ += ring_->queueAdvisedRead(
             file.file_.get(), file.data_, firstReadBytes_, indexOf(file),
@@ -133,7 +133,7 @@ void TagPrefetch::cachedReadEnded(FetchedFile& file, int result) {
         return firstPageArrived(file, static_cast<std::size_t>(result), Pages::ProbablyCached);
     // A failed read is the reader's to meet, in its turn.
     if (result != -EAGAIN && result != -EOPNOTSUPP) return;
-    file.throughRing_ = true;  // waits for the disk
+    file.waitedForDisk_ = true;  // waits for the disk
     queueRead(file, FetchedFile::Step::ReadingFirst, file.data_, firstReadBytes_,
               UringRing::kFileOffset);
 }
@@ -412,7 +412,7 @@ void TagPrefetch::pop() {
     FetchedFile& file = slots_[head_];
     if (file.released_) {
         ++filesFetched_;
-        if (file.throughRing_) ++filesThroughRing_;
+        if (file.waitedForDisk_) ++filesFromDisk_;
     }
     close(std::move(file.file_));
     file.directory_.reset();

@@ -71,9 +71,9 @@ class FetchedFile {
     SharedDirectory directory_;  // held while the file is being opened
     base::FileDescriptor file_;
     Step step_ = Step::Ended;
-    bool throughRing_ = false;  // waited for the disk
-    bool released_ = false;     // handed over to be read
-    char* data_ = nullptr;      // the first page, or tagBuffer_
+    bool waitedForDisk_ = false;  // waited for the disk
+    bool released_ = false;       // handed over to be read
+    char* data_ = nullptr;        // the first page, or tagBuffer_
     std::size_t size_ = 0;
     std::unique_ptr<char[]> tagBuffer_;  // for a tag longer than the first page
     std::size_t tagBufferSize_ = 0;
@@ -140,9 +140,9 @@ class TagPrefetch {
     bool closeNow();
 
     // Files handed over with their bytes fetched ahead so far, and of these the ones that had
-    // to wait for io_uring.
+    // to wait for the disk.
     std::uint64_t filesFetched() const { return filesFetched_; }
-    std::uint64_t filesThroughRing() const { return filesThroughRing_; }
+    std::uint64_t filesFromDisk() const { return filesFromDisk_; }
 
   private:
     // How the next read of a file is tried: its pages are probably cached (the file opened from
@@ -192,7 +192,7 @@ class TagPrefetch {
     bool openingAhead_ = true;       // false once the process ran out of descriptors
     std::size_t tagBytesAhead_ = 0;  // bytes held in tag buffers
     std::uint64_t filesFetched_ = 0;
-    std::uint64_t filesThroughRing_ = 0;
+    std::uint64_t filesFromDisk_ = 0;
 };
 
 }  // namespace tunewright

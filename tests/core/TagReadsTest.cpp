@@ -40,7 +40,7 @@ class RecordingProgress : public RunProgress {
 struct Outcome {
     std::string text;
     std::uint64_t fetchedAhead = 0;
-    std::uint64_t fetchedThroughRing = 0;
+    std::uint64_t fetchedFromDisk = 0;
 };
 
 // The tests each field set differently: files with the artist, files without a readable genre
@@ -70,7 +70,7 @@ Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads read
          << completionMessage(s, out) << "\nprogress";
     for (int count : progress.counts) text << " " << count;
     text << "\nplaylist\n" << readFile(out);
-    return {text.str(), s.tagsFetchedAhead, s.tagsFetchedThroughRing};
+    return {text.str(), s.tagsFetchedAhead, s.tagsFetchedFromDisk};
 }
 
 Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
@@ -89,7 +89,7 @@ Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false,
         const Outcome one = runOnce(tree, search, reads, folders);
         all.text += one.text + "\n";
         all.fetchedAhead += one.fetchedAhead;
-        all.fetchedThroughRing += one.fetchedThroughRing;
+        all.fetchedFromDisk += one.fetchedFromDisk;
     }
     return all;
 }
@@ -101,13 +101,13 @@ Outcome runAllInChild(const TempDir& tree, const std::function<void()>& restrict
         restrict();
         const Outcome outcome = runAll(tree, reads, cold);
         return std::to_string(outcome.fetchedAhead) + " " +
-               std::to_string(outcome.fetchedThroughRing) + " " + outcome.text;
+               std::to_string(outcome.fetchedFromDisk) + " " + outcome.text;
     });
     Outcome outcome;
     std::size_t end;
     outcome.fetchedAhead = std::stoull(result, &end);
     std::size_t more;
-    outcome.fetchedThroughRing = std::stoull(result.substr(end), &more);
+    outcome.fetchedFromDisk = std::stoull(result.substr(end), &more);
     outcome.text = result.substr(end + more + 1);
     return outcome;
 }
@@ -171,8 +171,8 @@ TEST_F(TagReadsTest, EveryFileReadAsFromTheDiskGivesTheSame) {
     if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
     const Outcome outcome = runAll(tree, TagReads::AheadFromDisk);
     EXPECT_EQ(outcome.text, oneAtATime.text);
-    EXPECT_GT(outcome.fetchedThroughRing, 0u);
-    EXPECT_EQ(outcome.fetchedThroughRing, outcome.fetchedAhead);
+    EXPECT_GT(outcome.fetchedFromDisk, 0u);
+    EXPECT_EQ(outcome.fetchedFromDisk, outcome.fetchedAhead);
 }
 
 TEST_F(TagReadsTest, WithoutIoUringTheRunReadsOneAtATime) {
