@@ -6,7 +6,6 @@
 #include "Mp4Bytes.h"
 #include "OggBytes.h"
 #include "TagBytes.h"
-#include "Utf8.h"
 
 namespace tunewright::bench {
 namespace {
@@ -60,20 +59,7 @@ bool isAscii(const std::string& text) {
 // ID3v2.3 text: ISO-8859-1 for ASCII, else UTF-16 with a byte order mark.
 std::string v23Text(const std::string& utf8) {
     if (isAscii(utf8)) return text(0, utf8);
-    std::string utf16 = bytes({0xFF, 0xFE});
-    auto unit = [&](std::uint32_t u) {
-        utf16 += static_cast<char>(u & 0xFF);
-        utf16 += static_cast<char>(u >> 8);
-    };
-    for (const char32_t c : base::decodeUtf8Replacing(utf8)) {
-        if (c < 0x10000) {
-            unit(c);
-        } else {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
-    return text(1, utf16);
+    return text(1, utf16WithBom(utf8));
 }
 
 std::string picture(std::uint32_t size) {

@@ -9,14 +9,14 @@ namespace {
 
 constexpr std::size_t kHeaderLength = 8;
 
-std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
+}  // namespace
+
+std::uint64_t bigEndian(std::string_view bytes, std::uint64_t at, std::size_t width) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < width; ++i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
-
-}  // namespace
 
 Box boxAt(std::string_view bytes, std::uint64_t offset, std::size_t& size) {
     if (bytes.size() < kHeaderLength)

@@ -21,6 +21,10 @@ std::optional<Box> childBox(std::string_view bytes, std::uint64_t offset, std::s
 template <typename Visit>
 void forEachBox(std::string_view bytes, std::uint64_t offset, Visit visit);
 
+// The big-endian unsigned number of `width` bytes (at most 8) at `at` in `bytes`, which holds
+// them.
+std::uint64_t bigEndian(std::string_view bytes, std::uint64_t at, std::size_t width);
+
 // One box's header at the start of `bytes`: its type, and its whole size (0: to the end of
 // `bytes`); checked as childBox says.
 Box boxAt(std::string_view bytes, std::uint64_t offset, std::size_t& size);

@@ -1,17 +1,12 @@
 #include "Mp4Extent.h"
 
+#include "Boxes.h"
+
 namespace mp4 {
 namespace {
 
 constexpr std::size_t kHeaderLength = 8;
 constexpr std::size_t kWideHeaderLength = 16;
-
-std::uint64_t bigEndian(std::string_view bytes, std::uint64_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
 
 }  // namespace
 

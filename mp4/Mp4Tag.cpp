@@ -39,13 +39,6 @@ inline constexpr std::array<ItemName, 9> kItems = {{
 
 constexpr std::uint32_t kUtf8Type = 1;
 
-std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 // mvhd and mdhd: version (1 byte) and flags (3), then version 0: creation and modification
 // times (4 bytes each), time scale (4), duration (4); version 1: the times and the duration in 8.
 std::optional<double> durationOf(std::string_view header) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EncodedLibrary.h"
+#include "PlaylistNames.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
@@ -17,21 +18,6 @@ namespace {
 using namespace test;
 using Arguments = std::vector<std::string>;
 using Names = std::vector<std::string>;
-
-// The names of the files in the playlist, sorted: the listing's order is the file system's.
-Names namesIn(const std::string& playlist, const std::string& music) {
-    Names names;
-    const std::string folder = music + "/";
-    for (std::size_t start = 0, end; (end = playlist.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        const std::string line = playlist.substr(start, end - start);
-        EXPECT_TRUE(line.starts_with(folder)) << line;
-        names.push_back(line.substr(folder.size()));
-    }
-    EXPECT_TRUE(playlist.empty() || playlist.ends_with('\n')) << playlist;
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The names of `expected` that were made: a track whose encoder is not installed is in no
 // playlist.

@@ -9,6 +9,7 @@
 #include "FlacBytes.h"
 #include "Mp4Bytes.h"
 #include "OggBytes.h"
+#include "PlaylistNames.h"
 #include "ProgramRun.h"
 #include "TagBytes.h"
 #include "TempDir.h"
@@ -58,20 +59,6 @@ class CliModern : public ::testing::Test {
         return runProgram(arguments);
     }
 
-    // The names of the files in the playlist, sorted: the listing's order is the file system's.
-    std::vector<std::string> namesIn(const std::string& playlist) {
-        std::vector<std::string> names;
-        const std::string folder = music + "/";
-        for (std::size_t start = 0, end; (end = playlist.find('\n', start)) != std::string::npos;
-             start = end + 1) {
-            const std::string line = playlist.substr(start, end - start);
-            EXPECT_TRUE(line.starts_with(folder)) << line;
-            names.push_back(line.substr(folder.size()));
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     TempDir tree;
     const std::string music = tree.path("music");
     const std::string out = tree.path("out.m3u");
@@ -109,7 +96,7 @@ TEST_F(CliModern, WritesTodaysLibraryWhereTheWindowsRuleLeavesItOut) {
             const std::string shown = ::testing::PrintToString(arguments);
             EXPECT_EQ(outcome.exitCode, 0) << shown << outcome.err;
             EXPECT_EQ(outcome.err, "") << shown;  // silent on success, notes or not
-            EXPECT_EQ(namesIn(readFile(out)), modern ? c.modern : c.window) << shown;
+            EXPECT_EQ(namesIn(readFile(out), music), modern ? c.modern : c.window) << shown;
         }
 }
 

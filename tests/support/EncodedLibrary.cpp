@@ -7,7 +7,6 @@
 #include "FlacBytes.h"
 #include "ProgramRun.h"
 #include "TagBytes.h"
-#include "Utf8.h"
 
 namespace tunewright::test {
 namespace {
@@ -92,24 +91,6 @@ Arguments ffmpeg(const std::string& source, const Arguments& options, const std:
     return command;
 }
 
-// UTF-16 little-endian with its byte-order mark, as ID3v2.3's encoding 1 holds text.
-std::string utf16(const std::string& utf8) {
-    std::string out = "\xFF\xFE";
-    const auto unit = [&](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    };
-    for (const char32_t c : base::decodeUtf8Replacing(utf8)) {
-        if (c < 0x10000) {
-            unit(c);
-        } else {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
-    return out;
-}
-
 struct TextFrame {
     const char* id;
     std::vector<std::string> values;
@@ -126,7 +107,7 @@ std::string id3v23(const TrackTags& tags) {
     std::string body;
     for (const TextFrame& frame : textFrames(tags, "TYER"))
         if (!frame.values.empty() && !frame.values.front().empty())
-            body += frame3(frame.id, text(kUtf16, utf16(single(frame.values))));
+            body += frame3(frame.id, text(kUtf16, utf16WithBom(single(frame.values))));
     return tag(3, 0, body);
 }
 

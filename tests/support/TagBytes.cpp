@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "Utf8.h"
+
 namespace tunewright::test {
 
 std::string bytes(std::initializer_list<int> values) {
@@ -49,6 +51,23 @@ std::string frame4(std::string_view id, const std::string& data, int flags,
 
 std::string text(int encoding, const std::string& body) {
     return static_cast<char>(encoding) + body;
+}
+
+std::string utf16WithBom(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    const auto unit = [&](char32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    };
+    for (const char32_t c : base::decodeUtf8Replacing(utf8)) {
+        if (c < 0x10000) {
+            unit(c);
+        } else {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
 }
 
 std::string v1(const V1Fields& f) {

@@ -34,6 +34,9 @@ std::string frame4(std::string_view id, const std::string& data, int flags = 0,
 // A text frame's data: the encoding byte (0 ISO-8859-1, 1 UTF-16, 2 UTF-16BE, 3 UTF-8), then
 // the text bytes.
 std::string text(int encoding, const std::string& body);
+// UTF-8 text as UTF-16 little-endian with its byte order mark, as ID3's encoding 1 holds it
+// (characters past U+FFFF as surrogate pairs).
+std::string utf16WithBom(const std::string& utf8);
 
 // The 128-byte ID3v1 block; fields are padded with zero bytes to their length. A track number
 // makes it ID3v1.1: the comment keeps 28 bytes, a zero byte and the track follow.
