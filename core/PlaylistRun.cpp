@@ -1,5 +1,8 @@
 #include "PlaylistRun.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -8,7 +11,9 @@
 
 #include "AudioLength.h"
 #include "AudioPath.h"
+#include "DecidingWorkers.h"
 #include "BitrateSamples.h"
+#include "FilterDecider.h"
 #include "FilterStep.h"
 #include "FolderError.h"
 #include "OpenInTurn.h"
@@ -34,7 +39,7 @@ bool holdsLineBreak(std::string_view path) {
 // What the run does with each file the walk visits: count it, select it by its path, pass it
 // through the filter step while one is set, and write it to the playlist (none in a dry run), or
 // hand it to the shaped playlist that holds the lines.
-class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
+class PlaylistCollector : public FileVisitor, public DecidedFileVisitor {
   public:
     struct Steps {
         PlaylistWriter* writer;
@@ -92,6 +97,15 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
         progress_.countsUpdated(summary_);
     }
 
+    // A file a worker's filter step decided (FilterDecider).
+    void decidedFileVisited(const std::string& path, std::uint32_t decision) override {
+        count();
+        tally_.add(decision);
+        reached(path);
+        if (decision & FilterDecider::kAccepted) keep(path);
+        progress_.countsUpdated(summary_);
+    }
+
     void folderUnreadable(const std::string& path, int error) override {
         if (summary_.foldersUnreadable++ > 0) return;
         summary_.firstUnreadableFolder = path;
@@ -101,12 +115,12 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     RunSummary summary() const {
         RunSummary summary = summary_;
         if (filter_) {
-            summary.filesUnopenable = filter_->filesUnopenable();
-            summary.tagsUnreadable = filter_->tagsUnreadable();
+            summary.filesUnopenable = filter_->filesUnopenable() + tally_.filesUnopenable;
+            summary.tagsUnreadable = filter_->tagsUnreadable() + tally_.tagsUnreadable;
             summary.filesUndecided = filter_->filesUndecided();
             summary.undecidedPattern = filter_->undecidedPattern();
-            summary.yearsOnlyInDates = filter_->yearsOnlyInDates();
-            summary.bareGenreNumbers = filter_->bareGenreNumbers();
+            summary.yearsOnlyInDates = filter_->yearsOnlyInDates() + tally_.yearsOnlyInDates;
+            summary.bareGenreNumbers = filter_->bareGenreNumbers() + tally_.bareGenreNumbers;
         }
         if (tracks_) {
             summary.filesUnopenable += tracks_->filesUnreadable();
@@ -118,9 +132,17 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
   private:
     // Passes a selected file through the filter step while one is set, and writes it.
     void take(const std::string& path, id3::ByteSource* tagBytes) {
+        reached(path);
+        if (accepts(path, tagBytes)) keep(path);
+    }
+
+    void reached(const std::string& path) {
         progress_.fileReached(path);
         ++summary_.filesSelected;
-        if (!accepts(path, tagBytes)) return;
+    }
+
+    // Writes a selected file the filter step accepted, or hands it to the shaped playlist.
+    void keep(const std::string& path) {
         if (holdsLineBreak(path)) {
             ++summary_.pathsWithLineBreaks;
             return;
@@ -169,6 +191,7 @@ class PlaylistCollector : public FileVisitor, public FileInTurnVisitor {
     std::stop_token stop_;
     int count_ = 0;
     RunSummary summary_;
+    FilterTally tally_;  // of the files the workers decided
 };
 
 // What the track reader makes of a tag: what the shaped playlist needs, and the tested fields.
@@ -185,6 +208,38 @@ id3::FilterLabels trackLabels(const ShapedPlaylist& shaped, const SearchSettings
 AudioBytes audioFetched(const ShapedPlaylist* shaped) {
     if (!shaped || !shaped->needsLength()) return {};
     return {mpeg::kHeadBytes, mpeg::kProbeBytes};
+}
+
+TagPrefetch::FirstReads firstReadsOf(const PlaylistRequest& request) {
+    return request.tagReads == TagReads::AheadFromDisk ? TagPrefetch::FirstReads::FromDisk
+                                                       : TagPrefetch::FirstReads::CachedFirst;
+}
+
+// The processors this process may run on.
+unsigned usableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return static_cast<unsigned>(CPU_COUNT(&set));
+}
+
+// Each worker holds up to TagPrefetch::kFilesAhead files open: more would run into the usual
+// limit of 1024 descriptors a process.
+constexpr unsigned kMaxTagThreads = 4;
+
+// The workers that read and test the tags beside the run's own thread, for a run that only tests
+// them: one for each processor the run may use, none where that is one.
+std::unique_ptr<DecidingWorkers> decidingWorkers(const PlaylistRequest& request,
+                                                 DecidedFileVisitor& next) {
+    if (request.tagReads == TagReads::OneAtATime) return nullptr;
+    const unsigned threads = std::min(
+        request.tagThreads > 0 ? request.tagThreads : usableProcessors(), kMaxTagThreads);
+    if (threads < 2) return nullptr;
+    std::vector<std::unique_ptr<FileDecider>> deciders;
+    for (unsigned i = 0; i < threads; ++i)
+        deciders.push_back(
+            std::make_unique<FilterDecider>(request.search, request.fieldRule, request.modern));
+    return DecidingWorkers::create(std::move(deciders), next, firstReadsOf(request));
 }
 
 std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
@@ -261,15 +316,17 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
             {writer ? &*writer : nullptr, filter ? &*filter : nullptr, shaped ? &*shaped : nullptr,
              tracks ? &*tracks : nullptr, request.modern},
             progress, walk, request.stop);
+        std::unique_ptr<DecidingWorkers> workers;
+        if (filter && !tracks) workers = decidingWorkers(request, collector);
         std::unique_ptr<TagPrefetch> prefetch;
-        if ((filter || tracks) && request.tagReads != TagReads::OneAtATime)
-            prefetch = TagPrefetch::create(request.tagReads == TagReads::AheadFromDisk
-                                               ? TagPrefetch::FirstReads::FromDisk
-                                               : TagPrefetch::FirstReads::CachedFirst,
+        if ((filter || tracks) && !workers && request.tagReads != TagReads::OneAtATime)
+            prefetch = TagPrefetch::create(firstReadsOf(request),
                                            audioFetched(shaped ? &*shaped : nullptr));
         std::optional<PrefetchingVisitor> ahead;
         if (prefetch) ahead.emplace(*prefetch, collector);
-        FileVisitor& inTurn = ahead ? static_cast<FileVisitor&>(*ahead) : collector;
+        FileVisitor& inTurn = workers ? static_cast<FileVisitor&>(*workers)
+                              : ahead ? static_cast<FileVisitor&>(*ahead)
+                                      : collector;
         std::optional<OtherAudioNames> otherAudio;
         // Without --modern it counts the names --modern would select.
         if (request.countOtherAudioNames || !request.modern)
@@ -277,6 +334,7 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         FileVisitor& visitor = otherAudio ? static_cast<FileVisitor&>(*otherAudio) : inTurn;
         const bool anyListed = walk.walk(request.roots, visitor);
         if (ahead) ahead->finish();
+        if (workers) workers->finish();
         if (!anyListed) throw noRootReadable(collector.summary());
         RunSummary summary = collector.summary();
         if (shaped) {
@@ -293,6 +351,10 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
         if (prefetch) {
             summary.tagsFetchedAhead = prefetch->filesFetched();
             summary.tagsFetchedFromDisk = prefetch->filesFromDisk();
+        }
+        if (workers) {
+            summary.tagsFetchedAhead = workers->filesFetched();
+            summary.tagsFetchedFromDisk = workers->filesFromDisk();
         }
         return summary;
     } catch (const RunStoppedError&) {

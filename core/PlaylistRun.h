@@ -54,6 +54,11 @@ struct PlaylistRequest {
     // (isModernAudioPath), and read tags as FilterStep's `modern` says. Off, the run selects and
     // tests as the window does, and counts what it passes over that this would keep.
     bool modern = false;
+    // Threads that read and test the tags of a run that only tests them (no shape reads tags),
+    // each with reads in flight of its own, beside the run's thread, which hands the files out
+    // and takes them back in walk order: 0, one for each processor the process may run on (at
+    // most 4); 1, none: the run's thread reads and tests every tag itself.
+    unsigned tagThreads = 0;
 };
 
 struct RunSummary;

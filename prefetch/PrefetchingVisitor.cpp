@@ -1,6 +1,6 @@
 #include "PrefetchingVisitor.h"
 
-#include "PrefetchedSource.h"
+#include "FrontSource.h"
 
 namespace tunewright {
 
@@ -42,17 +42,9 @@ void PrefetchingVisitor::finish() {
 
 // Passes on the oldest selected file, waiting for its fetch, and the other files visited after it.
 void PrefetchingVisitor::passOldest() {
-    FetchedFile& file = prefetch_.front();
-    if (file.opened()) {
-        id3::PrefetchedSource source(file.path().c_str(), file.releaseDescriptor(), file.bytes(),
-                                     file.last128(), file.fileBytes());
-        source.holdAlso(file.middleAt(), file.middle());
-        next_.selectedFileVisited(file.path(), &source);
-        prefetch_.close(source.releaseFile());
-    } else {
-        next_.selectedFileVisited(file.path(), nullptr);
-    }
-    prefetch_.pop();
+    passFront(prefetch_, [this](const std::string& path, id3::ByteSource* source) {
+        next_.selectedFileVisited(path, source);
+    });
     for (std::uint64_t i = othersAfter_.front(); i > 0; --i) next_.otherFileVisited();
     othersAfter_.pop_front();
 }

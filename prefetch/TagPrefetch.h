@@ -136,6 +136,8 @@ class TagPrefetch {
 
     // Opens no more files ahead: every file added from now on is read in its turn.
     void stopOpeningAhead() { openingAhead_ = false; }
+    // False once the process ran out of descriptors, or stopOpeningAhead was called.
+    bool opensAhead() const { return openingAhead_; }
     // Hands the kernel the closes queued, and waits for them; whether there were any.
     bool closeNow();
 

@@ -26,15 +26,28 @@ class CountingProgress : public RunProgress {
     int visits = 0;
 };
 
-// The sample library; each test runs with the tags read both ways.
-class FilteredRun : public ::testing::TestWithParam<TagReads> {
+// How a run reads the tags: in its turn or ahead, and on how many threads.
+struct Reads {
+    TagReads tags;
+    unsigned threads;
+    const char* name;
+};
+
+// The sample library; each test runs with the tags read each way.
+class FilteredRun : public ::testing::TestWithParam<Reads> {
   protected:
     FilteredRun() { writeSampleLibrary(tree, "music"); }
+
+    PlaylistRequest request(const SearchSettings& search) const {
+        PlaylistRequest request{{tree.path("music")}, out, search, GetParam().tags};
+        request.tagThreads = GetParam().threads;
+        return request;
+    }
 
     // The lines of the playlist, sorted: these tests care which files pass, not the walk order.
     Lines runWith(const SearchSettings& search, RunSummary* summary = nullptr) {
         CountingProgress progress;
-        const RunSummary s = runPlaylist({{tree.path("music")}, out, search, GetParam()}, progress);
+        const RunSummary s = runPlaylist(request(search), progress);
         if (summary) *summary = s;
         Lines lines;
         std::istringstream text(readFile(out));
@@ -90,7 +103,7 @@ TEST_P(FilteredRun, RefusesAnInvalidPatternBeforeTouchingThePlaylist) {
         settings({{TagField::Album, "Equals", "x"}, {TagField::Artist, "Is Not", "Queen;a("}});
     CountingProgress progress;
     try {
-        runPlaylist({{tree.path("music")}, out, search, GetParam()}, progress);
+        runPlaylist(request(search), progress);
         FAIL() << "no error";
     } catch (const InvalidPatternError& e) {
         EXPECT_STREQ(e.what(),
@@ -130,7 +143,7 @@ TEST_P(FilteredRun, ReportsTheCountsAfterEachFileIsDecided) {
     CountsProgress progress;
     const SearchSettings search = settings({{TagField::Artist, "Equals", "queen"}});
     const RunSummary summary =
-        runPlaylist({{tree.path("music")}, out, search, GetParam()}, progress);
+        runPlaylist(request(search), progress);
     ASSERT_EQ(progress.counts.size(), summary.filesVisited);
     // Each report follows one more file, which was selected or not and written or not.
     CountsProgress::Counts before{0, 0, 0};
@@ -146,10 +159,10 @@ TEST_P(FilteredRun, ReportsTheCountsAfterEachFileIsDecided) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TagReads, FilteredRun,
-                         ::testing::Values(TagReads::Ahead, TagReads::OneAtATime),
-                         [](const auto& info) {
-                             return info.param == TagReads::Ahead ? "Ahead" : "OneAtATime";
-                         });
+                         ::testing::Values(Reads{TagReads::Ahead, 1, "Ahead"},
+                                           Reads{TagReads::Ahead, 3, "AheadOnThreeThreads"},
+                                           Reads{TagReads::OneAtATime, 1, "OneAtATime"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tunewright

@@ -57,10 +57,14 @@ std::vector<std::string> roots(const TempDir& tree) {
     return {tree.path("music"), "", tree.path("missing")};
 }
 
+// `threads`: as PlaylistRequest::tagThreads.
 Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
-                RecordingProgress& progress, FolderReads folders = FolderReads::Ahead) {
+                RecordingProgress& progress, FolderReads folders = FolderReads::Ahead,
+                unsigned threads = 0) {
     const std::string out = tree.path("out.m3u");
-    const RunSummary s = runPlaylist({roots(tree), out, search, reads, folders}, progress);
+    PlaylistRequest request{roots(tree), out, search, reads, folders};
+    request.tagThreads = threads;
+    const RunSummary s = runPlaylist(request, progress);
     std::ostringstream text;
     text << "visited " << s.filesVisited << ", selected " << s.filesSelected << ", written "
          << s.linesWritten << ", with line breaks " << s.pathsWithLineBreaks << ", unopenable "
@@ -74,19 +78,19 @@ Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads read
 }
 
 Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
-                FolderReads folders = FolderReads::Ahead) {
+                FolderReads folders = FolderReads::Ahead, unsigned threads = 0) {
     RecordingProgress progress;
-    return runOnce(tree, search, reads, progress, folders);
+    return runOnce(tree, search, reads, progress, folders, threads);
 }
 
 // Every search, run one way; with the counts of fetched tags summed up. `cold`: the files' pages
 // are dropped before each run.
 Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false,
-               FolderReads folders = FolderReads::Ahead) {
+               FolderReads folders = FolderReads::Ahead, unsigned threads = 0) {
     Outcome all;
     for (const SearchSettings& search : searches()) {
         if (cold) dropCachedPages(tree, "music");
-        const Outcome one = runOnce(tree, search, reads, folders);
+        const Outcome one = runOnce(tree, search, reads, folders, threads);
         all.text += one.text + "\n";
         all.fetchedAhead += one.fetchedAhead;
         all.fetchedFromDisk += one.fetchedFromDisk;
@@ -96,10 +100,10 @@ Outcome runAll(const TempDir& tree, TagReads reads, bool cold = false,
 
 // Every search run with tags in flight in a child process, after `restrict`.
 Outcome runAllInChild(const TempDir& tree, const std::function<void()>& restrict, bool cold = false,
-                      TagReads reads = TagReads::Ahead) {
+                      TagReads reads = TagReads::Ahead, unsigned threads = 0) {
     const std::string result = runInChild([&] {
         restrict();
-        const Outcome outcome = runAll(tree, reads, cold);
+        const Outcome outcome = runAll(tree, reads, cold, FolderReads::Ahead, threads);
         return std::to_string(outcome.fetchedAhead) + " " +
                std::to_string(outcome.fetchedFromDisk) + " " + outcome.text;
     });
@@ -156,6 +160,21 @@ TEST_F(TagReadsTest, AheadGivesWhatOneAtATimeGives) {
     }
 }
 
+TEST_F(TagReadsTest, TagsReadOnThreadsGiveWhatOneAtATimeGives) {
+    // The files handed out in batches to one, two or three threads, each with its own ring,
+    // and taken back in walk order, read from the caches or as from the disk.
+    if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
+    for (unsigned threads : {1u, 2u, 3u})
+        for (TagReads reads : {TagReads::Ahead, TagReads::AheadFromDisk}) {
+            const Outcome outcome = runAll(tree, reads, false, FolderReads::Ahead, threads);
+            EXPECT_EQ(outcome.text, oneAtATime.text) << threads << " threads";
+            EXPECT_GT(outcome.fetchedAhead, 0u) << threads << " threads";
+            if (reads == TagReads::AheadFromDisk) {
+                EXPECT_EQ(outcome.fetchedFromDisk, outcome.fetchedAhead);
+            }
+        }
+}
+
 TEST_F(TagReadsTest, FoldersListedAheadGiveWhatOneAtATimeGives) {
     EXPECT_EQ(runAll(tree, TagReads::OneAtATime, false, FolderReads::Ahead).text, oneAtATime.text);
     // Unfiltered, the walk is the whole run.
@@ -202,9 +221,11 @@ TEST_F(TagReadsTest, AProcessShortOfDescriptorsReadsEveryFileAlike) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizers' checks open descriptors of their own";
 #endif
-    const Outcome outcome = runAllInChild(
-        tree, [] { limitDescriptors(24); }, true, TagReads::AheadFromDisk);
-    EXPECT_EQ(outcome.text, oneAtATime.text);
+    for (unsigned threads : {1u, 3u}) {
+        const Outcome outcome = runAllInChild(
+            tree, [] { limitDescriptors(24); }, true, TagReads::AheadFromDisk, threads);
+        EXPECT_EQ(outcome.text, oneAtATime.text) << threads << " threads";
+    }
 }
 
 // The names of a directory's entries in listing order.
@@ -219,8 +240,9 @@ std::vector<std::string> listing(const std::string& path) {
 }
 
 TEST(TagReads, AFileThatVanishesAfterListingIsUnreadableBothWays) {
-    // More files before the last one listed than are fetched ahead, so that the first file's
-    // turn comes while the last one is listed but not yet opened.
+    // More files before the last one listed than one ring fetches ahead, so that the first
+    // file's turn comes while the last one is listed but not yet opened. (Threads fetch further
+    // ahead, the run's thread one batch at a time: one ring only.)
     TempDir tree;
     const std::size_t files = TagPrefetch::kFilesAhead + 2;
     const auto makeFiles = [&] {
@@ -238,7 +260,7 @@ TEST(TagReads, AFileThatVanishesAfterListingIsUnreadableBothWays) {
         progress.onVisit = [&](int count) {
             if (count == 1) std::remove(last.c_str());
         };
-        const Outcome outcome = runOnce(tree, search, reads, progress);
+        const Outcome outcome = runOnce(tree, search, reads, progress, FolderReads::Ahead, 1);
         const std::string n = std::to_string(files);
         EXPECT_NE(outcome.text.find("visited " + n + ", selected " + n + ", written " + n +
                                     ", with line breaks 0, unopenable 1, unreadable 0"),
@@ -285,10 +307,12 @@ TEST(TagReads, AWriteThatFailsWhileTagsAreInFlightEndsTheRunAtTheSameFile) {
         tree.file("music/" + std::string(200, 'n') + std::to_string(i) + ".mp3",
                   tag(3, 0, frame3("TPE1", text(0, "Queen"))));
     const SearchSettings search = settings({{TagField::Artist, "Equals", "Queen"}});
-    const auto attempt = [&](TagReads reads) -> std::string {
+    const auto attempt = [&](TagReads reads, unsigned threads = 0) -> std::string {
         RecordingProgress progress;
+        PlaylistRequest request{{tree.path("music")}, "/dev/full", search, reads};
+        request.tagThreads = threads;
         try {
-            runPlaylist({{tree.path("music")}, "/dev/full", search, reads}, progress);
+            runPlaylist(request, progress);
             return "no error";
         } catch (const PlaylistWriteError& e) {
             return std::string(e.what()) + " after " + std::to_string(progress.counts.size());
@@ -298,6 +322,7 @@ TEST(TagReads, AWriteThatFailsWhileTagsAreInFlightEndsTheRunAtTheSameFile) {
     EXPECT_NE(oneAtATime.find("No space left on device"), std::string::npos) << oneAtATime;
     EXPECT_EQ(oneAtATime.find("after 400"), std::string::npos) << oneAtATime;
     EXPECT_EQ(attempt(TagReads::Ahead), oneAtATime);
+    EXPECT_EQ(attempt(TagReads::Ahead, 3), oneAtATime);
     if (kernelOffersIoUring()) {
         EXPECT_EQ(runInChild([&] {
                       refuseCalls({{"openat2", ENOSYS}, {"preadv2", ENOSYS}});
