@@ -22,6 +22,15 @@ bool offers(io_uring& ring, std::initializer_list<int> operations) {
     return offered;
 }
 
+// ThreadSanitizer cannot see a close the kernel does for the ring: a descriptor's number that
+// another thread then gets for a file of its own would look like a race. Its builds close
+// files with close(2).
+#ifdef __SANITIZE_THREAD__
+constexpr bool kCheckedForRaces = true;
+#else
+constexpr bool kCheckedForRaces = false;
+#endif
+
 }  // namespace
 
 std::unique_ptr<UringRing> UringRing::open(unsigned entries) {
@@ -40,7 +49,7 @@ std::unique_ptr<UringRing> UringRing::open(unsigned entries) {
     unsigned workers[2] = {entries, entries};  // bounded (files), unbounded (pipes, sockets)
     (void)io_uring_register_iowq_max_workers(ring.get(), workers);
     const Offers offered{offers(*ring, {IORING_OP_STATX}), offers(*ring, {IORING_OP_FADVISE}),
-                         offers(*ring, {IORING_OP_CLOSE})};
+                         offers(*ring, {IORING_OP_CLOSE}) && !kCheckedForRaces};
     return std::unique_ptr<UringRing>(new UringRing(std::move(ring), offered));
 }
 
