@@ -11,8 +11,8 @@
 
 #include "AudioLength.h"
 #include "AudioPath.h"
-#include "DecidingWorkers.h"
 #include "BitrateSamples.h"
+#include "DecidingWorkers.h"
 #include "FilterDecider.h"
 #include "FilterStep.h"
 #include "FolderError.h"
@@ -232,8 +232,8 @@ constexpr unsigned kMaxTagThreads = 4;
 std::unique_ptr<DecidingWorkers> decidingWorkers(const PlaylistRequest& request,
                                                  DecidedFileVisitor& next) {
     if (request.tagReads == TagReads::OneAtATime) return nullptr;
-    const unsigned threads = std::min(
-        request.tagThreads > 0 ? request.tagThreads : usableProcessors(), kMaxTagThreads);
+    const unsigned threads =
+        std::min(request.tagThreads > 0 ? request.tagThreads : usableProcessors(), kMaxTagThreads);
     if (threads < 2) return nullptr;
     std::vector<std::unique_ptr<FileDecider>> deciders;
     for (unsigned i = 0; i < threads; ++i)

@@ -142,8 +142,7 @@ class CountsProgress : public RunProgress {
 TEST_P(FilteredRun, ReportsTheCountsAfterEachFileIsDecided) {
     CountsProgress progress;
     const SearchSettings search = settings({{TagField::Artist, "Equals", "queen"}});
-    const RunSummary summary =
-        runPlaylist(request(search), progress);
+    const RunSummary summary = runPlaylist(request(search), progress);
     ASSERT_EQ(progress.counts.size(), summary.filesVisited);
     // Each report follows one more file, which was selected or not and written or not.
     CountsProgress::Counts before{0, 0, 0};
