@@ -204,7 +204,9 @@ std::unique_ptr<DecidingWorkers> DecidingWorkers::create(
     TagPrefetch::FirstReads firstReads) {
     std::vector<std::unique_ptr<Worker>> workers;
     for (std::unique_ptr<FileDecider>& decider : deciders) {
-        std::unique_ptr<TagPrefetch> prefetch = TagPrefetch::create(firstReads);
+        // The workers share one budget of tag bytes: a run holds no more with more workers.
+        std::unique_ptr<TagPrefetch> prefetch =
+            TagPrefetch::create(firstReads, {}, TagPrefetch::kMaxTagBytesAhead / deciders.size());
         if (!prefetch) return nullptr;
         workers.push_back(std::make_unique<Worker>(std::move(prefetch), std::move(decider)));
     }

@@ -22,9 +22,6 @@ constexpr std::size_t kPageSize = 4096;
 // Where the run reads the audio's length, the first read takes the audio's first bytes too
 // after most tags: on a network share, every request counts.
 constexpr std::size_t kPagesWithAudio = 4;
-// At most this much is held in tag buffers beyond the first pages, over all files ahead; a tag
-// that does not fit is read by the reader in its turn.
-constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
 // Operations handed to the kernel at a time where the caches hold the files, unless a file's turn
 // waits for them.
 constexpr unsigned kSubmitBatch = 32;
@@ -59,18 +56,22 @@ void FetchedFile::start(const std::string& path, const SharedDirectory& director
     middleSize_ = 0;
 }
 
-std::unique_ptr<TagPrefetch> TagPrefetch::create(FirstReads firstReads, AudioBytes audio) {
+std::unique_ptr<TagPrefetch> TagPrefetch::create(FirstReads firstReads, AudioBytes audio,
+                                                 std::size_t maxTagBytesAhead) {
     std::unique_ptr<UringRing> ring = UringRing::open(kFilesAhead);
     if (!ring) return nullptr;
-    return std::unique_ptr<TagPrefetch>(new TagPrefetch(std::move(ring), firstReads, audio));
+    return std::unique_ptr<TagPrefetch>(
+        new TagPrefetch(std::move(ring), firstReads, audio, maxTagBytesAhead));
 }
 
 // The middle stretch begins half the audio after the first frame: as that frame lies anywhere in
 // the head, the stretch lies within half a head of the middle of what follows the tag.
-TagPrefetch::TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads, AudioBytes audio)
+TagPrefetch::TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads, AudioBytes audio,
+                         std::size_t maxTagBytesAhead)
     : ring_(std::move(ring)),
       firstReads_(firstReads),
       audio_(audio),
+      maxTagBytesAhead_(maxTagBytesAhead),
       middleBytes_(audio.middle > 0 ? audio.middle + audio.head / 2 + 1 : 0),
       middles_(middleBytes_ > 0 ? std::make_unique_for_overwrite<char[]>(kFilesAhead * middleBytes_)
                                 : nullptr),
@@ -193,7 +194,7 @@ void TagPrefetch::readMiddle(FetchedFile& file) {
 }
 
 bool TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
-    if (tagBytesAhead_ + tagEnd > kMaxTagBytesAhead) return false;
+    if (tagBytesAhead_ + tagEnd > maxTagBytesAhead_) return false;
     file.tagBuffer_ = std::make_unique_for_overwrite<char[]>(tagEnd);
     file.tagBufferSize_ = tagEnd;
     tagBytesAhead_ += tagEnd;

@@ -103,14 +103,19 @@ struct AudioBytes {
 class TagPrefetch {
   public:
     static constexpr std::size_t kFilesAhead = 128;
+    // At most this much is held in tag buffers beyond the first pages, over all files ahead,
+    // unless told otherwise; a tag that does not fit is read by the reader in its turn.
+    static constexpr std::size_t kMaxTagBytesAhead = 8 * 1024 * 1024;
 
     // How each file's first page is read: from the caches where they hold it, else waiting for
     // the disk; or always as from the disk, which a cold cache does.
     enum class FirstReads { CachedFirst, FromDisk };
 
     // Null where io_uring cannot be used: the run then reads each tag in its turn.
+    // `maxTagBytesAhead`: the tag buffers' budget, shared out where several fetch at once.
     static std::unique_ptr<TagPrefetch> create(FirstReads firstReads = FirstReads::CachedFirst,
-                                               AudioBytes audio = {});
+                                               AudioBytes audio = {},
+                                               std::size_t maxTagBytesAhead = kMaxTagBytesAhead);
     // Waits for the reads in flight, since the kernel writes into this object's buffers.
     ~TagPrefetch();
     TagPrefetch(const TagPrefetch&) = delete;
@@ -151,7 +156,8 @@ class TagPrefetch {
     // the caches), so a non-blocking read comes first; or they are not, and the ring reads.
     enum class Pages { ProbablyCached, ProbablyOnDisk };
 
-    TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads, AudioBytes audio);
+    TagPrefetch(std::unique_ptr<UringRing> ring, FirstReads firstReads, AudioBytes audio,
+                std::size_t maxTagBytesAhead);
 
     // The steps of one file's fetch.
     void opened(FetchedFile& file, int fd);
@@ -180,6 +186,7 @@ class TagPrefetch {
     std::unique_ptr<UringRing> ring_;
     FirstReads firstReads_;
     AudioBytes audio_;
+    std::size_t maxTagBytesAhead_;
     std::size_t middleBytes_;             // fetched around where the middle stretch will be read
     std::unique_ptr<char[]> middles_;     // middleBytes_ per slot, where they are fetched
     std::size_t firstReadBytes_;          // the first read of each file, from its start
