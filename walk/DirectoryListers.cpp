@@ -38,13 +38,16 @@ std::unique_ptr<ListedFolder> listFolder(DirectoryListing& listing, const Folder
 
 DirectoryListers::DirectoryListers(unsigned threads) {
     threads_.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i)
-        threads_.emplace_back([this](std::stop_token stop) { work(stop); });
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
 DirectoryListers::~DirectoryListers() {
-    for (std::jthread& thread : threads_) thread.request_stop();
-    threads_.clear();  // joins
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    requested_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 void DirectoryListers::request(Request request) {
@@ -63,13 +66,14 @@ void DirectoryListers::take(std::vector<Listed>& out, Wait wait) {
     listedCount_.store(0, std::memory_order_release);
 }
 
-void DirectoryListers::work(std::stop_token stop) {
+void DirectoryListers::work() {
     DirectoryListing listing;
     for (;;) {
         Request request;
         {
             std::unique_lock lock(mutex_);
-            if (!requested_.wait(lock, stop, [&] { return !requests_.empty(); })) return;
+            requested_.wait(lock, [&] { return !requests_.empty() || stopping_; });
+            if (stopping_) return;
             request = std::move(requests_.front());
             requests_.pop_front();
         }

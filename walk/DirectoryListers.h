@@ -73,15 +73,16 @@ class DirectoryListers {
     void take(std::vector<Listed>& out, Wait wait);
 
   private:
-    void work(std::stop_token stop);
+    void work();
 
     std::mutex mutex_;
-    std::condition_variable_any requested_;
+    std::condition_variable requested_;
     std::condition_variable listedSignal_;
     std::deque<Request> requests_;
+    bool stopping_ = false;
     std::vector<Listed> listed_;
     std::atomic<std::size_t> listedCount_ = 0;
-    std::vector<std::jthread> threads_;  // last: stopped and joined before the rest goes
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace tunewright
