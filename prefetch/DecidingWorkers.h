@@ -73,10 +73,10 @@ class DecidingWorkers : public FileVisitor {
     class Worker;
 
     DecidingWorkers(std::vector<std::unique_ptr<Worker>> workers, DecidedFileVisitor& next);
-    // The last selected file handed on or waiting, which the files visited now follow.
+    // The count of other files after the last selected file still waiting, which the file
+    // visited now follows.
     std::uint64_t& othersAfterLast();
     void send();
-    void sendTo(Worker& worker, std::unique_ptr<Batch> batch);
     void passReady();
     void passOldest();
     bool stopOpeningAhead();
