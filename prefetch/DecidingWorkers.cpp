@@ -225,7 +225,7 @@ DecidingWorkers::~DecidingWorkers() {
 
 void DecidingWorkers::fileListed(const std::string& path, const SharedDirectory& directory) {
     if (!next_.selects(path)) {
-        if (filesWaiting_ == 0)
+        if (!anyWaiting())
             next_.otherFileVisited();
         else
             ++othersAfterLast();
@@ -234,8 +234,11 @@ void DecidingWorkers::fileListed(const std::string& path, const SharedDirectory&
     // A file not opened ahead is opened by its path: its folder is not held for it.
     building_->files.push_back({path, openingAhead_ ? directory : nullptr});
     building_->othersAfter.push_back(0);
-    ++filesWaiting_;
     if (building_->files.size() == kBatchFiles) send();
+}
+
+bool DecidingWorkers::anyWaiting() const {
+    return !building_->files.empty() || !sent_.empty();
 }
 
 std::uint64_t& DecidingWorkers::othersAfterLast() {
@@ -253,7 +256,7 @@ void DecidingWorkers::newPlaylistListed(const std::string& path) {
 }
 
 bool DecidingWorkers::giveBackDescriptors() {
-    const bool filesWaited = filesWaiting_ > 0;
+    const bool filesWaited = anyWaiting();
     finish();
     return stopOpeningAhead() || filesWaited;
 }
@@ -310,7 +313,6 @@ void DecidingWorkers::passOldest() {
     filesFromDisk_ += batch.fromDisk;
     for (std::size_t i = 0; i < batch.files.size(); ++i) {
         const std::string& path = batch.files[i].path;
-        --filesWaiting_;
         if (batch.decisions[i] == FileDecider::kInTurn)
             next_.selectedFileVisited(path, nullptr);
         else

@@ -80,6 +80,8 @@ class DecidingWorkers : public FileVisitor {
     void passReady();
     void passOldest();
     bool stopOpeningAhead();
+    // Whether selected files visited wait to be passed on.
+    bool anyWaiting() const;
 
     std::vector<std::unique_ptr<Worker>> workers_;
     DecidedFileVisitor& next_;
@@ -91,7 +93,6 @@ class DecidingWorkers : public FileVisitor {
         Worker* worker;
     };
     std::deque<Sent> sent_;
-    std::uint64_t filesWaiting_ = 0;  // selected files visited and not yet passed on
     bool openingAhead_ = true;
     std::uint64_t filesFetched_ = 0;
     std::uint64_t filesFromDisk_ = 0;
