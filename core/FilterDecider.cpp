@@ -2,26 +2,36 @@
 
 namespace tunewright {
 
-void FilterTally::add(std::uint32_t decision) {
-    if (decision & FilterDecider::kUnopenable) ++filesUnopenable;
-    if (decision & FilterDecider::kUnreadable) ++tagsUnreadable;
-    if (decision & FilterDecider::kYearOnlyInDate) ++yearsOnlyInDates;
-    if (decision & FilterDecider::kBareGenreNumber) ++bareGenreNumbers;
+void FilterTally::add(std::uint32_t bits) {
+    if (bits & decided::kUnopenable) ++filesUnopenable;
+    if (bits & decided::kUnreadable) ++tagsUnreadable;
+    if (bits & decided::kYearOnlyInDate) ++yearsOnlyInDates;
+    if (bits & decided::kBareGenreNumber) ++bareGenreNumbers;
 }
 
-// The step counts each of these at most once a file.
-std::uint32_t FilterDecider::decide(const std::string& path, id3::ByteSource& bytes) {
-    const std::uint64_t undecided = step_.filesUndecided();
-    const std::uint64_t unopenable = step_.filesUnopenable();
-    const std::uint64_t unreadable = step_.tagsUnreadable();
-    const std::uint64_t yearsOnlyInDates = step_.yearsOnlyInDates();
-    const std::uint64_t bareGenreNumbers = step_.bareGenreNumbers();
-    std::uint32_t decision = step_.accepts(path, &bytes) ? kAccepted : 0;
-    if (step_.filesUndecided() != undecided) return kInTurn;
-    if (step_.filesUnopenable() != unopenable) decision |= kUnopenable;
-    if (step_.tagsUnreadable() != unreadable) decision |= kUnreadable;
-    if (step_.yearsOnlyInDates() != yearsOnlyInDates) decision |= kYearOnlyInDate;
-    if (step_.bareGenreNumbers() != bareGenreNumbers) decision |= kBareGenreNumber;
+StepCounts::StepCounts(const FilterStep& step)
+    : undecided_(step.filesUndecided()),
+      unopenable_(step.filesUnopenable()),
+      unreadable_(step.tagsUnreadable()),
+      yearsOnlyInDates_(step.yearsOnlyInDates()),
+      bareGenreNumbers_(step.bareGenreNumbers()) {}
+
+std::uint32_t StepCounts::addedBits(const FilterStep& step) const {
+    if (step.filesUndecided() != undecided_) return FileDecider::kInTurn;
+    std::uint32_t bits = 0;
+    if (step.filesUnopenable() != unopenable_) bits |= decided::kUnopenable;
+    if (step.tagsUnreadable() != unreadable_) bits |= decided::kUnreadable;
+    if (step.yearsOnlyInDates() != yearsOnlyInDates_) bits |= decided::kYearOnlyInDate;
+    if (step.bareGenreNumbers() != bareGenreNumbers_) bits |= decided::kBareGenreNumber;
+    return bits;
+}
+
+Decision FilterDecider::decide(const std::string& path, id3::ByteSource& bytes) {
+    const StepCounts before(step_);
+    const bool accepted = step_.accepts(path, &bytes);
+    const std::uint32_t bits = before.addedBits(step_);
+    Decision decision;
+    decision.bits = bits != kInTurn && accepted ? bits | decided::kAccepted : bits;
     return decision;
 }
 

@@ -16,6 +16,7 @@
 #include "FilterDecider.h"
 #include "FilterStep.h"
 #include "FolderError.h"
+#include "LineBreaks.h"
 #include "OpenInTurn.h"
 #include "OtherAudioNames.h"
 #include "PathText.h"
@@ -25,16 +26,12 @@
 #include "ShapedPlaylist.h"
 #include "StreamSource.h"
 #include "TagFields.h"
+#include "TrackDecider.h"
 #include "TrackReader.h"
 #include "Utf8.h"
 
 namespace tunewright {
 namespace {
-
-// Two single-character searches: find_first_of would test each byte against both.
-bool holdsLineBreak(std::string_view path) {
-    return path.find('\n') != std::string_view::npos || path.find('\r') != std::string_view::npos;
-}
 
 // What the run does with each file the walk visits: count it, select it by its path, pass it
 // through the filter step while one is set, and write it to the playlist (none in a dry run), or
@@ -97,12 +94,15 @@ class PlaylistCollector : public FileVisitor, public DecidedFileVisitor {
         progress_.countsUpdated(summary_);
     }
 
-    // A file a worker's filter step decided (FilterDecider).
-    void decidedFileVisited(const std::string& path, std::uint32_t decision) override {
+    // A file a worker decided (FilterDecider, TrackDecider).
+    void decidedFileVisited(const std::string& path, Decision& decision) override {
         count();
-        tally_.add(decision);
+        tally_.add(decision.bits);
         reached(path);
-        if (decision & FilterDecider::kAccepted) keep(path);
+        if (decision.bits & decided::kAccepted) {
+            const auto* track = dynamic_cast<const TrackDetail*>(decision.detail.get());
+            keep(path, track ? &track->facts : nullptr);
+        }
         progress_.countsUpdated(summary_);
     }
 
@@ -114,13 +114,17 @@ class PlaylistCollector : public FileVisitor, public DecidedFileVisitor {
 
     RunSummary summary() const {
         RunSummary summary = summary_;
+        summary.filesUnopenable = tally_.filesUnopenable;
+        summary.tagsUnreadable = tally_.tagsUnreadable;
+        summary.yearsOnlyInDates = tally_.yearsOnlyInDates;
+        summary.bareGenreNumbers = tally_.bareGenreNumbers;
         if (filter_) {
-            summary.filesUnopenable = filter_->filesUnopenable() + tally_.filesUnopenable;
-            summary.tagsUnreadable = filter_->tagsUnreadable() + tally_.tagsUnreadable;
+            summary.filesUnopenable += filter_->filesUnopenable();
+            summary.tagsUnreadable += filter_->tagsUnreadable();
             summary.filesUndecided = filter_->filesUndecided();
             summary.undecidedPattern = filter_->undecidedPattern();
-            summary.yearsOnlyInDates = filter_->yearsOnlyInDates() + tally_.yearsOnlyInDates;
-            summary.bareGenreNumbers = filter_->bareGenreNumbers() + tally_.bareGenreNumbers;
+            summary.yearsOnlyInDates += filter_->yearsOnlyInDates();
+            summary.bareGenreNumbers += filter_->bareGenreNumbers();
         }
         if (tracks_) {
             summary.filesUnopenable += tracks_->filesUnreadable();
@@ -141,21 +145,28 @@ class PlaylistCollector : public FileVisitor, public DecidedFileVisitor {
         ++summary_.filesSelected;
     }
 
-    // Writes a selected file the filter step accepted, or hands it to the shaped playlist.
-    void keep(const std::string& path) {
+    // Writes a selected file the filter step accepted, or hands it to the shaped playlist, with
+    // the facts of its entry where a worker made them.
+    void keep(const std::string& path, const TrackFacts* facts = nullptr) {
         if (holdsLineBreak(path)) {
             ++summary_.pathsWithLineBreaks;
             return;
         }
         if (shaped_) {
-            if (tracks_) tracks_->readAudio();
-            if (!shaped_->add(path, tracks_)) return;
+            if (!(facts ? shaped_->add(path, *facts) : addReadInTurn(path))) return;
         } else if (writer_) {
             writer_->writeLine(path);  // as its bytes, so that it still names the file
         }
         ++summary_.linesWritten;
         // A shaped playlist's lines are counted as it writes them: its limits may leave some out.
         if (!shaped_ && !base::isValidUtf8(path)) ++summary_.pathsNotUtf8;
+    }
+
+    // Hands the shaped playlist a file read in its turn, with its audio's length where it needs
+    // it; whether it took it.
+    bool addReadInTurn(const std::string& path) {
+        if (tracks_) tracks_->readAudio();
+        return shaped_->add(path, tracks_);
     }
 
     // The filter's answer, from the tag the track reader read when there is one. A file not
@@ -227,19 +238,29 @@ unsigned usableProcessors() {
 // limit of 1024 descriptors a process.
 constexpr unsigned kMaxTagThreads = 4;
 
-// The workers that read and test the tags beside the run's own thread, for a run that only tests
-// them: one for each processor the run may use, none where that is one.
+// The workers that read the tags beside the run's own thread, test them and, for a shaped
+// playlist that reads the files (`tracksFor`), make the entries' facts: one for each processor
+// the run may use, none where that is one.
 std::unique_ptr<DecidingWorkers> decidingWorkers(const PlaylistRequest& request,
+                                                 const ShapedPlaylist* tracksFor,
                                                  DecidedFileVisitor& next) {
     if (request.tagReads == TagReads::OneAtATime) return nullptr;
     const unsigned threads =
         std::min(request.tagThreads > 0 ? request.tagThreads : usableProcessors(), kMaxTagThreads);
     if (threads < 2) return nullptr;
     std::vector<std::unique_ptr<FileDecider>> deciders;
-    for (unsigned i = 0; i < threads; ++i)
-        deciders.push_back(
-            std::make_unique<FilterDecider>(request.search, request.fieldRule, request.modern));
-    return DecidingWorkers::create(std::move(deciders), next, firstReadsOf(request));
+    for (unsigned i = 0; i < threads; ++i) {
+        if (tracksFor)
+            deciders.push_back(
+                std::make_unique<TrackDecider>(*tracksFor, trackLabels(*tracksFor, request.search),
+                                               request.shape.maxBytes.has_value(), request.search,
+                                               request.fieldRule, request.modern));
+        else
+            deciders.push_back(
+                std::make_unique<FilterDecider>(request.search, request.fieldRule, request.modern));
+    }
+    return DecidingWorkers::create(std::move(deciders), next, firstReadsOf(request),
+                                   audioFetched(tracksFor));
 }
 
 std::string countOf(std::uint64_t n, const char* singular, const char* plural) {
@@ -317,7 +338,8 @@ RunSummary runPlaylist(const PlaylistRequest& request, RunProgress& progress) {
              tracks ? &*tracks : nullptr, request.modern},
             progress, walk, request.stop);
         std::unique_ptr<DecidingWorkers> workers;
-        if (filter && !tracks) workers = decidingWorkers(request, collector);
+        if (filter || tracks)
+            workers = decidingWorkers(request, tracks ? &*shaped : nullptr, collector);
         std::unique_ptr<TagPrefetch> prefetch;
         if ((filter || tracks) && !workers && request.tagReads != TagReads::OneAtATime)
             prefetch = TagPrefetch::create(firstReadsOf(request),

@@ -27,7 +27,7 @@ struct DecidingWorkers::Batch {
     };
     std::vector<File> files;
     std::vector<std::uint64_t> othersAfter;  // the run's thread's: files visited after each
-    std::vector<std::uint32_t> decisions;
+    std::vector<Decision> decisions;
     // A batch of no files that asks the worker to close what it holds and open no more ahead.
     bool givesBack = false;
     bool closed = false;  // whether it closed anything
@@ -168,8 +168,11 @@ void DecidingWorkers::Worker::addFiles() {
 void DecidingWorkers::Worker::decideFront() {
     Batch& batch = *active_.front();
     passFront(*prefetch_, [&](const std::string& path, id3::ByteSource* source) {
-        batch.decisions[decideFile_++] =
-            source ? decider_->decide(path, *source) : FileDecider::kInTurn;
+        Decision& decision = batch.decisions[decideFile_++];
+        if (source)
+            decision = decider_->decide(path, *source);
+        else
+            decision.bits = FileDecider::kInTurn;
     });
     endFinishedBatches();
 }
@@ -201,12 +204,12 @@ void DecidingWorkers::Worker::endFinishedBatches() {
 
 std::unique_ptr<DecidingWorkers> DecidingWorkers::create(
     std::vector<std::unique_ptr<FileDecider>> deciders, DecidedFileVisitor& next,
-    TagPrefetch::FirstReads firstReads) {
+    TagPrefetch::FirstReads firstReads, AudioBytes audio) {
     std::vector<std::unique_ptr<Worker>> workers;
     for (std::unique_ptr<FileDecider>& decider : deciders) {
         // The workers share one budget of tag bytes: a run holds no more with more workers.
-        std::unique_ptr<TagPrefetch> prefetch =
-            TagPrefetch::create(firstReads, {}, TagPrefetch::kMaxTagBytesAhead / deciders.size());
+        std::unique_ptr<TagPrefetch> prefetch = TagPrefetch::create(
+            firstReads, audio, TagPrefetch::kMaxTagBytesAhead / deciders.size());
         if (!prefetch) return nullptr;
         workers.push_back(std::make_unique<Worker>(std::move(prefetch), std::move(decider)));
     }
@@ -313,7 +316,7 @@ void DecidingWorkers::passOldest() {
     filesFromDisk_ += batch.fromDisk;
     for (std::size_t i = 0; i < batch.files.size(); ++i) {
         const std::string& path = batch.files[i].path;
-        if (batch.decisions[i] == FileDecider::kInTurn)
+        if (batch.decisions[i].bits == FileDecider::kInTurn)
             next_.selectedFileVisited(path, nullptr);
         else
             next_.decidedFileVisited(path, batch.decisions[i]);

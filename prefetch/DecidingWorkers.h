@@ -21,22 +21,35 @@ class ByteSource;
 
 namespace tunewright {
 
+// What a worker found out of a file beyond its decision's bits, for the run's thread to take over.
+class DecisionDetail {
+  public:
+    virtual ~DecisionDetail() = default;
+};
+
+// What a worker decided of a file: the decider's bits, and what else it found, if anything.
+struct Decision {
+    std::uint32_t bits = 0;
+    std::unique_ptr<DecisionDetail> detail;
+};
+
 // What one worker does with each file it fetched; used by that worker's thread only.
 class FileDecider {
   public:
-    // The decision that hands a file back, to be decided in its turn by the run's own thread.
+    // The bits that hand a file back, to be decided in its turn by the run's own thread.
     static constexpr std::uint32_t kInTurn = ~std::uint32_t{0};
 
     virtual ~FileDecider() = default;
-    // Decides the file from its fetched bytes; the value comes back with the file, in walk order.
-    virtual std::uint32_t decide(const std::string& path, id3::ByteSource& bytes) = 0;
+    // Decides the file from its fetched bytes; the decision comes back with the file, in walk
+    // order.
+    virtual Decision decide(const std::string& path, id3::ByteSource& bytes) = 0;
 };
 
 // Receives the files in walk order: a selected file a worker decided, with its decision, or as
 // FileInTurnVisitor does, one to decide in its turn.
 class DecidedFileVisitor : public FileInTurnVisitor {
   public:
-    virtual void decidedFileVisited(const std::string& path, std::uint32_t decision) = 0;
+    virtual void decidedFileVisited(const std::string& path, Decision& decision) = 0;
 };
 
 class DecidingWorkers : public FileVisitor {
@@ -45,9 +58,10 @@ class DecidingWorkers : public FileVisitor {
     static constexpr std::size_t kBatchFiles = 32;
 
     // One worker for each decider, each with its own ring; null where io_uring cannot be used.
+    // `audio`: what each file's fetch takes of the audio, as TagPrefetch's.
     static std::unique_ptr<DecidingWorkers> create(
         std::vector<std::unique_ptr<FileDecider>> deciders, DecidedFileVisitor& next,
-        TagPrefetch::FirstReads firstReads);
+        TagPrefetch::FirstReads firstReads, AudioBytes audio = {});
     // Stops the workers, whatever they still hold, and waits for them.
     ~DecidingWorkers() override;
     DecidingWorkers(const DecidingWorkers&) = delete;

@@ -97,39 +97,53 @@ std::string ShapedPlaylist::writtenForm(std::string_view walkedPath) {
     return std::move(mapped.line);
 }
 
+EntryFacts TrackFacts::view() const {
+    EntryFacts facts;
+    if (album) facts.album = *album;
+    facts.albumArtist = albumArtist;
+    facts.folder = folder;
+    facts.disc = disc;
+    facts.track = track;
+    facts.seconds = seconds;
+    facts.bytes = bytes;
+    facts.text = text;
+    return facts;
+}
+
+bool ShapedPlaylist::metBefore(std::string_view walkedPath) {
+    return shape_.unique && !seen_.insert(sameFileForm(walkedPath, workingDirectory_)).second;
+}
+
 bool ShapedPlaylist::add(std::string_view walkedPath, const TrackReader* track) {
-    if (shape_.unique && !seen_.insert(sameFileForm(walkedPath, workingDirectory_)).second)
-        return false;
+    if (metBefore(walkedPath)) return false;
     const std::string line = writtenForm(walkedPath);
-    if (!readsTracks_ || !track) {
+    if (!readsTracks_ || !track)
         entries_.add(line);
-        return true;
-    }
-    FactTexts texts;
-    entries_.add(line, factsOf(walkedPath, *track, texts));
+    else
+        entries_.add(line, factsOf(walkedPath, *track).view());
     return true;
 }
 
-EntryFacts ShapedPlaylist::factsOf(std::string_view walkedPath, const TrackReader& track,
-                                   FactTexts& texts) const {
+bool ShapedPlaylist::add(std::string_view walkedPath, const TrackFacts& facts) {
+    if (metBefore(walkedPath)) return false;
+    entries_.add(writtenForm(walkedPath), facts.view());
+    return true;
+}
+
+TrackFacts ShapedPlaylist::factsOf(std::string_view walkedPath, const TrackReader& track) const {
     const id3::TagLookup* tag = track.tag();
-    EntryFacts facts;
+    TrackFacts facts;
     if (tag) {
         if (const id3::TagValue* value = tag->findValue("album")) {
-            texts.album = tagText(value);
-            facts.album = texts.album;
-            texts.albumArtist = albumArtistOf(*tag);
-            facts.albumArtist = texts.albumArtist;
-            texts.folder = base::folderOf(walkedPath);
-            facts.folder = texts.folder;
+            facts.album = tagText(value);
+            facts.albumArtist = albumArtistOf(*tag);
+            facts.folder = base::folderOf(walkedPath);
         }
         facts.disc = discNumber(*tag);
         facts.track = leadingNumber(tag->findValue("track"));
     }
     if (shape_.extended) {
-        texts.extinf =
-            extinfText(walkedPath, extinfPart(tag, "performer"), extinfPart(tag, "title"));
-        facts.text = texts.extinf;
+        facts.text = extinfText(walkedPath, extinfPart(tag, "performer"), extinfPart(tag, "title"));
         facts.seconds = track.wholeSeconds();
     }
     facts.bytes = track.fileBytes().value_or(0);

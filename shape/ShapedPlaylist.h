@@ -22,6 +22,21 @@ namespace tunewright {
 class PlaylistWriter;
 class TrackReader;
 
+// What an accepted file's entry needs of its reading beyond its line: the strings its
+// EntryFacts view, held.
+struct TrackFacts {
+    std::optional<std::string> album;
+    std::string albumArtist;
+    std::string folder;
+    std::string text;
+    std::uint16_t disc = 0;
+    std::uint16_t track = 0;
+    std::int32_t seconds = -1;
+    std::uint64_t bytes = 0;
+
+    EntryFacts view() const;
+};
+
 class ShapedPlaylist {
   public:
     // `output` is where the playlist goes, the base of relative paths. Throws
@@ -41,6 +56,11 @@ class ShapedPlaylist {
     // An accepted file, at `walkedPath`; `track`, when readsTracks(), has read it. Returns false
     // when the file is left out: with shape.unique, a file met before under any spelling.
     bool add(std::string_view walkedPath, const TrackReader* track);
+    // The same, with what the entry needs of the reading made already (factsOf).
+    bool add(std::string_view walkedPath, const TrackFacts& facts);
+    // What the entry of the file at `walkedPath` needs of `track`, which has read it. Reads only
+    // the shape, which does not change: any thread may call it while another adds files.
+    TrackFacts factsOf(std::string_view walkedPath, const TrackReader& track) const;
 
     // The mappings that matched no line so far, as given: "FROM=TO".
     std::vector<std::string> unmatchedMappings() const;
@@ -56,14 +76,9 @@ class ShapedPlaylist {
     Written finish(PlaylistWriter* writer) const;
 
   private:
-    // The strings a file's EntryFacts view, until it is added.
-    struct FactTexts {
-        std::string album, albumArtist, folder, extinf;
-    };
-
+    // With shape.unique, whether the file was met before under any spelling; notes it as met.
+    bool metBefore(std::string_view walkedPath);
     std::string writtenForm(std::string_view walkedPath);
-    EntryFacts factsOf(std::string_view walkedPath, const TrackReader& track,
-                       FactTexts& texts) const;
 
     PlaylistShape shape_;
     bool readsTracks_;

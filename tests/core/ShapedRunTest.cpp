@@ -40,9 +40,16 @@ TEST(ShapedRun, ReadsTagsAndLengthsAlikeAheadAndOneAtATime) {
                                  "\n#EXTINF:0,c\n" + tree.path("m/c.mp3") + "\n#EXTINF:-1,d\n" +
                                  tree.path("m/d.mp3") + "\n";
     // From the disk, the size, the audio's first bytes and a stretch of its middle come with the
-    // tags' reads.
-    for (const TagReads reads : {TagReads::Ahead, TagReads::OneAtATime, TagReads::AheadFromDisk}) {
-        PlaylistRequest request{{tree.path("m")}, tree.path("out.m3u"), {}, reads};
+    // tags' reads; on threads, each worker reads its files and makes their entries.
+    struct Reads {
+        TagReads tags;
+        unsigned threads;
+    };
+    for (const Reads reads : {Reads{TagReads::Ahead, 1}, Reads{TagReads::OneAtATime, 1},
+                              Reads{TagReads::AheadFromDisk, 1}, Reads{TagReads::Ahead, 2},
+                              Reads{TagReads::AheadFromDisk, 3}}) {
+        PlaylistRequest request{{tree.path("m")}, tree.path("out.m3u"), {}, reads.tags};
+        request.tagThreads = reads.threads;
         request.shape.extended = true;
         request.shape.order = PlaylistOrder::Album;
         Silent silent;

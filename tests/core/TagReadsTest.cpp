@@ -60,10 +60,11 @@ std::vector<std::string> roots(const TempDir& tree) {
 // `threads`: as PlaylistRequest::tagThreads.
 Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
                 RecordingProgress& progress, FolderReads folders = FolderReads::Ahead,
-                unsigned threads = 0) {
+                unsigned threads = 0, const PlaylistShape& shape = {}) {
     const std::string out = tree.path("out.m3u");
     PlaylistRequest request{roots(tree), out, search, reads, folders};
     request.tagThreads = threads;
+    request.shape = shape;
     const RunSummary s = runPlaylist(request, progress);
     std::ostringstream text;
     text << "visited " << s.filesVisited << ", selected " << s.filesSelected << ", written "
@@ -78,9 +79,10 @@ Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads read
 }
 
 Outcome runOnce(const TempDir& tree, const SearchSettings& search, TagReads reads,
-                FolderReads folders = FolderReads::Ahead, unsigned threads = 0) {
+                FolderReads folders = FolderReads::Ahead, unsigned threads = 0,
+                const PlaylistShape& shape = {}) {
     RecordingProgress progress;
-    return runOnce(tree, search, reads, progress, folders, threads);
+    return runOnce(tree, search, reads, progress, folders, threads, shape);
 }
 
 // Every search, run one way; with the counts of fetched tags summed up. `cold`: the files' pages
@@ -173,6 +175,29 @@ TEST_F(TagReadsTest, TagsReadOnThreadsGiveWhatOneAtATimeGives) {
                 EXPECT_EQ(outcome.fetchedFromDisk, outcome.fetchedAhead);
             }
         }
+}
+
+TEST_F(TagReadsTest, ShapedRunsOnThreadsGiveWhatOneAtATimeGives) {
+    // Each worker reads the files with a track reader of its own for the #EXTINF lines and the
+    // album order, tests the tags where a search is set, and makes each kept file's entry; the
+    // run's thread adds up what each file counted.
+    if (!kernelOffersIoUring()) GTEST_SKIP() << "the kernel offers no io_uring";
+    PlaylistShape shape;
+    shape.extended = true;
+    shape.order = PlaylistOrder::Album;
+    std::vector<SearchSettings> all = searches();
+    all.push_back({});
+    const auto runs = [&](TagReads reads, unsigned threads) {
+        std::string text;
+        for (const SearchSettings& search : all)
+            text += runOnce(tree, search, reads, FolderReads::Ahead, threads, shape).text + "\n";
+        return text;
+    };
+    const std::string expected = runs(TagReads::OneAtATime, 1);
+    EXPECT_NE(expected.find("#EXTINF:"), std::string::npos) << expected;
+    for (unsigned threads : {1u, 2u, 3u})
+        for (TagReads reads : {TagReads::Ahead, TagReads::AheadFromDisk})
+            EXPECT_EQ(runs(reads, threads), expected) << threads << " threads";
 }
 
 TEST_F(TagReadsTest, FoldersListedAheadGiveWhatOneAtATimeGives) {

@@ -17,14 +17,24 @@ namespace {
 
 using namespace test;
 
-// Decides a file by its first byte; throws std::bad_alloc at the file named `failAt`.
+// The path a worker decided, handed back with the decision.
+struct DecidedPath : DecisionDetail {
+    explicit DecidedPath(std::string p) : path(std::move(p)) {}
+    std::string path;
+};
+
+// Decides a file by its first byte, with its path as the detail; throws std::bad_alloc at the
+// file named `failAt`.
 class FirstByteDecider : public FileDecider {
   public:
     explicit FirstByteDecider(std::string failAt = {}) : failAt_(std::move(failAt)) {}
-    std::uint32_t decide(const std::string& path, id3::ByteSource& bytes) override {
+    Decision decide(const std::string& path, id3::ByteSource& bytes) override {
         if (!failAt_.empty() && path.ends_with(failAt_)) throw std::bad_alloc();
         const int first = bytes.get();
-        return first < 0 ? 999 : static_cast<std::uint32_t>(first);
+        Decision decision;
+        decision.bits = first < 0 ? 999 : static_cast<std::uint32_t>(first);
+        decision.detail = std::make_unique<DecidedPath>(path);
+        return decision;
     }
 
   private:
@@ -40,8 +50,11 @@ class Log : public DecidedFileVisitor {
         EXPECT_EQ(bytes, nullptr);
         lines.push_back(nameOf(path) + " in turn");
     }
-    void decidedFileVisited(const std::string& path, std::uint32_t decision) override {
-        lines.push_back(nameOf(path) + " " + std::to_string(decision));
+    // Each decision comes with the detail its decider made of the same file.
+    void decidedFileVisited(const std::string& path, Decision& decision) override {
+        const auto* decided = dynamic_cast<const DecidedPath*>(decision.detail.get());
+        EXPECT_EQ(decided ? decided->path : "no detail", path);
+        lines.push_back(nameOf(path) + " " + std::to_string(decision.bits));
     }
     void filesListed(std::uint64_t) override {}
     void folderUnreadable(const std::string&, int) override {}
