@@ -81,7 +81,8 @@ void UringRing::queueOpen(int directoryFd, const char* name, std::uint64_t tag) 
 
 void UringRing::queueStatx(int fd, struct statx* out, std::uint64_t tag) {
     io_uring_sqe* sqe = nextEntry();
-    io_uring_prep_statx(sqe, fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, out);
+    io_uring_prep_statx(sqe, fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE,
+                        out);
     io_uring_sqe_set_data64(sqe, tag);
 }
 

@@ -56,7 +56,9 @@ class UringRing {
     // Whether the kernel offers statx through the ring (queueStatx).
     bool offersStatx() const { return offersStatx_; }
     // Queues a statx of the open file `fd` (its type and size) into `out`, which must stay
-    // valid until it has ended.
+    // valid until it has ended. It takes what the kernel holds since the file was opened
+    // (AT_STATX_DONT_SYNC): a network share's client asks its server again for nothing newer than
+    // the open brought, at a round trip a file.
     void queueStatx(int fd, struct statx* out, std::uint64_t tag);
     // Queues a read of up to `length` bytes into `buffer`, which must stay valid until the read
     // has ended; at `offset`, or at the file's own offset (kFileOffset).
