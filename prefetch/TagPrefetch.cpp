@@ -177,7 +177,7 @@ bool TagPrefetch::fetchTag(FetchedFile& file, std::uint64_t tagEnd, Pages pages)
 // The size the audio's length is reckoned from, through the ring with the tag's reads: for an
 // MPEG file with an ID3v2 tag (a file without one asks it for the last 128 bytes).
 void TagPrefetch::sizeForAudio(FetchedFile& file) {
-    if (audio_.head > 0 && file.hasId3v2_ && ring_ && ring_->offersStatx()) queueStatx(file);
+    if (audio_.head > 0 && file.hasId3v2_) sizeFile(file);
 }
 
 // The stretch is read where the length needs it: without a frame count in the first frame.
@@ -206,13 +206,26 @@ bool TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
 }
 
 // ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself. The
-// file's size comes through the ring too: on a network share, asking for it is a round trip of
-// its own.
+// file's size comes with the ring's operations too (sizeFile).
 void TagPrefetch::readLast128(FetchedFile& file) {
-    if (ring_ && ring_->offersStatx()) return queueStatx(file);
+    if (ring_ && ring_->offersStatx()) return sizeFile(file);
     struct stat info;
     if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     readLast128Of(file, static_cast<std::uint64_t>(info.st_size));
+}
+
+// A file whose first page was cached is asked its size at once, as the ring would ask it (from
+// what the kernel holds since the open): the ring hands every statx to a kernel worker thread,
+// which costs more than the call. A file that waited for the disk is asked through the ring, with
+// the other files' operations.
+void TagPrefetch::sizeFile(FetchedFile& file) {
+    if (file.waitedForDisk_) {
+        if (ring_ && ring_->offersStatx()) queueStatx(file);
+        return;
+    }
+    const int result = ::statx(file.file_.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC,
+                               STATX_TYPE | STATX_SIZE, &file.statx_);
+    sized(file, result == 0 ? 0 : -errno);
 }
 
 void TagPrefetch::sized(FetchedFile& file, int result) {

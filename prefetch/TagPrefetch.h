@@ -167,6 +167,7 @@ class TagPrefetch {
     bool fetchTag(FetchedFile& file, std::uint64_t tagEnd, Pages pages);
     bool readRestOfTag(FetchedFile& file, std::size_t tagEnd);
     void sizeForAudio(FetchedFile& file);
+    void sizeFile(FetchedFile& file);
     void readMiddle(FetchedFile& file);
     void readLast128(FetchedFile& file);
     void sized(FetchedFile& file, int result);
