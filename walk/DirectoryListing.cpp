@@ -1,7 +1,9 @@
 #include "DirectoryListing.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 
@@ -31,21 +33,24 @@ bool DirectoryListing::open(const FolderPlace& place) {
 // Holds the opened folder for listing, once it is known to be the folder its parent listed (if
 // any): on the parent's device it has the inode the parent's entry gave. A folder on another
 // device is a mount point, whose entry in its parent gives the inode of the folder it covers.
+// A file's device and inode never change: they are taken from what the kernel holds since the
+// open (AT_STATX_DONT_SYNC), so that a network share's client asks its server nothing.
 bool DirectoryListing::take(base::FileDescriptor opened, const ListedAs* listed) {
     if (!opened) {
         // Listed as a folder, it is now a link or a file.
         if (listed && (errno == ELOOP || errno == ENOTDIR)) errno = kFolderReplaced;
         return false;
     }
-    struct stat info;
-    if (::fstat(opened.get(), &info) != 0) return false;
-    if (listed && listed->inode != 0 && info.st_dev == listed->device &&
-        info.st_ino != listed->inode) {
+    struct statx info;
+    if (::statx(opened.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &info) != 0)
+        return false;
+    const dev_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    if (listed && listed->inode != 0 && device == listed->device && info.stx_ino != listed->inode) {
         errno = kFolderReplaced;
         return false;
     }
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+    device_ = device;
+    inode_ = info.stx_ino;
     dotInode_ = 0;
     directory_ = std::make_shared<const base::FileDescriptor>(std::move(opened));
     return true;
