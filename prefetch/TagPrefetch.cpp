@@ -20,8 +20,10 @@ namespace {
 // header and most tags without pictures.
 constexpr std::size_t kPageSize = 4096;
 // Where the run reads the audio's length, the first read takes the audio's first bytes too
-// after most tags: on a network share, every request counts.
-constexpr std::size_t kPagesWithAudio = 4;
+// after most tags: on a network share, every request counts. Two pages, not more: every page read
+// costs the kernel a page of its cache, which made a cold run a sixth slower with four, for one
+// request in twelve files fewer on a share.
+constexpr std::size_t kPagesWithAudio = 2;
 // Operations handed to the kernel at a time where the caches hold the files, unless a file's turn
 // waits for them.
 constexpr unsigned kSubmitBatch = 32;
