@@ -2,7 +2,7 @@
 
 namespace tunewright {
 
-void FilterTally::add(std::uint32_t bits) {
+void DecisionTally::add(std::uint32_t bits) {
     if (bits & decided::kUnopenable) ++filesUnopenable;
     if (bits & decided::kUnreadable) ++tagsUnreadable;
     if (bits & decided::kYearOnlyInDate) ++yearsOnlyInDates;

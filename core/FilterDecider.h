@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kBareGenreNumber = 16;
 }  // namespace decided
 
 // What the files decided on the workers added to the counts of the run's steps.
-struct FilterTally {
+struct DecisionTally {
     std::uint64_t filesUnopenable = 0;
     std::uint64_t tagsUnreadable = 0;
     std::uint64_t yearsOnlyInDates = 0;

@@ -202,7 +202,7 @@ class PlaylistCollector : public FileVisitor, public DecidedFileVisitor {
     std::stop_token stop_;
     int count_ = 0;
     RunSummary summary_;
-    FilterTally tally_;  // of the files the workers decided
+    DecisionTally tally_;  // of the files the workers decided
 };
 
 // What the track reader makes of a tag: what the shaped playlist needs, and the tested fields.

@@ -23,6 +23,11 @@ constexpr unsigned kMostHeldPerWindow = 4;
 // say), and starting the threads for that made such a run take up to half as long again; a cold
 // disk or a share makes nearly every listing wait.
 constexpr int kWaitsOfLastEightToListAhead = 4;
+// Telling whether a listing waited costs two system calls, a tenth of a warm walk: once this many
+// of the walk's own listings in a row did not wait, only one in kQuietTimedEvery is told, until
+// one waits. A cold subtree met late is then noticed a few listings later.
+constexpr unsigned kQuietListings = 64;
+constexpr unsigned kQuietTimedEvery = 8;
 
 }  // namespace
 
@@ -138,15 +143,21 @@ void DirectoryWalkAhead::waitUntilListed(Folder& folder, FileVisitor& visitor) {
 // Lists the folder in the walk's own thread: relative to its parent where that is held open,
 // else (or out of descriptors) by its path.
 void DirectoryWalkAhead::listNow(Folder& folder, FileVisitor& visitor) {
-    if (listingAhead_) return listNowFromParentOrPath(folder, visitor);
+    if (listingAhead_ || !tellsNextWait()) return listNowFromParentOrPath(folder, visitor);
     // A listing that had to wait put the thread to sleep: a voluntary context switch.
     rusage before, after;
     ::getrusage(RUSAGE_THREAD, &before);
     listNowFromParentOrPath(folder, visitor);
     ::getrusage(RUSAGE_THREAD, &after);
-    lastEightWaited_ = static_cast<std::uint8_t>(lastEightWaited_ << 1 |
-                                                 (after.ru_nvcsw != before.ru_nvcsw ? 1 : 0));
+    const bool waited = after.ru_nvcsw != before.ru_nvcsw;
+    quietListings_ = waited ? 0 : quietListings_ + 1;
+    lastEightWaited_ = static_cast<std::uint8_t>(lastEightWaited_ << 1 | (waited ? 1 : 0));
     listingAhead_ = std::popcount(lastEightWaited_) >= kWaitsOfLastEightToListAhead;
+}
+
+bool DirectoryWalkAhead::tellsNextWait() {
+    if (quietListings_ < kQuietListings) return true;
+    return ++untold_ % kQuietTimedEvery == 0;
 }
 
 void DirectoryWalkAhead::listNowFromParentOrPath(Folder& folder, FileVisitor& visitor) {

@@ -49,6 +49,8 @@ class DirectoryWalkAhead : public TreeWalk {
     void waitUntilListed(Folder& folder, FileVisitor& visitor);
     void listNow(Folder& folder, FileVisitor& visitor);
     void listNowFromParentOrPath(Folder& folder, FileVisitor& visitor);
+    // Whether the walk tells if its next own listing waits.
+    bool tellsNextWait();
     void takeListings(DirectoryListers::Wait wait);
     void listed(Folder& folder, std::unique_ptr<ListedFolder> listing);
     void requestAhead();
@@ -65,7 +67,9 @@ class DirectoryWalkAhead : public TreeWalk {
     unsigned held_ = 0;                  // listings requested or taken, not walked yet
     bool holdDirectories_ = true;        // false once the process ran out of descriptors
     bool listingAhead_ = false;          // from the start, or once listings waited
-    std::uint8_t lastEightWaited_ = 0;   // a bit for each of the walk's own last listings
+    std::uint8_t lastEightWaited_ = 0;   // a bit for each of the walk's own last listings told
+    unsigned quietListings_ = 0;         // the last listings told in a row that did not wait
+    unsigned untold_ = 0;                // listings since quiet, to tell one in so many
     std::uint64_t filesUnreported_ = 0;  // listed, not yet told to the visitor
     DirectoryListing listing_;           // for the directories the walk lists itself
     std::vector<DirectoryListers::Listed> taken_;
