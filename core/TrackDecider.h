@@ -26,7 +26,7 @@ class TrackDecider : public FileDecider {
     TrackDecider(const ShapedPlaylist& shaped, id3::FilterLabels labels, bool fileSize,
                  const SearchSettings& search, FieldRule rule, bool modern);
 
-    // The decision's bits are FilterDecider's; an accepted file's comes with a TrackDetail,
+    // The decision's bits are `decided`'s; an accepted file's comes with a TrackDetail,
     // unless its path holds a line break and the playlist leaves it out. A file whose match gave
     // up at the limits goes back to the run's thread.
     Decision decide(const std::string& path, id3::ByteSource& bytes) override;
