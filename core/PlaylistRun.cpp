@@ -95,7 +95,7 @@ class PlaylistCollector : public FileVisitor, public DecidedFileVisitor {
     }
 
     // A file a worker decided (FilterDecider, TrackDecider).
-    void decidedFileVisited(const std::string& path, Decision& decision) override {
+    void decidedFileVisited(const std::string& path, const Decision& decision) override {
         count();
         tally_.add(decision.bits);
         reached(path);

@@ -49,7 +49,7 @@ class FileDecider {
 // FileInTurnVisitor does, one to decide in its turn.
 class DecidedFileVisitor : public FileInTurnVisitor {
   public:
-    virtual void decidedFileVisited(const std::string& path, Decision& decision) = 0;
+    virtual void decidedFileVisited(const std::string& path, const Decision& decision) = 0;
 };
 
 class DecidingWorkers : public FileVisitor {

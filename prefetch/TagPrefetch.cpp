@@ -161,7 +161,7 @@ void TagPrefetch::firstPageArrived(FetchedFile& file, std::size_t got, Pages pag
         if (fetchTag(file, other->end, pages)) return;  // the last 128 bytes after the tag
         if (!other->last128Read) return;
     }
-    readLast128(file);
+    sizeFile(file);
 }
 
 // A cached file's reader reads on from the file itself, which passes over what a values-only read
@@ -207,24 +207,13 @@ bool TagPrefetch::readRestOfTag(FetchedFile& file, std::size_t tagEnd) {
     return true;
 }
 
-// ID3v1 is the last 128 bytes of a regular file; whatever else the reader finds out itself. The
-// file's size comes with the ring's operations too (sizeFile).
-void TagPrefetch::readLast128(FetchedFile& file) {
-    if (ring_ && ring_->offersStatx()) return sizeFile(file);
-    struct stat info;
-    if (::fstat(file.file_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    readLast128Of(file, static_cast<std::uint64_t>(info.st_size));
-}
-
-// A file whose first page was cached is asked its size at once, as the ring would ask it (from
-// what the kernel holds since the open): the ring hands every statx to a kernel worker thread,
-// which costs more than the call. A file that waited for the disk is asked through the ring, with
-// the other files' operations.
+// The file's size, which tells where ID3v1 would be (the last 128 bytes of a regular file) and
+// how long the audio is. A file that waited for the disk is asked through the ring, with the
+// other files' operations. Any other is asked at once, as the ring would ask it (from what the
+// kernel holds since the open): the ring hands every statx to a kernel worker thread, which costs
+// more than the call.
 void TagPrefetch::sizeFile(FetchedFile& file) {
-    if (file.waitedForDisk_) {
-        if (ring_ && ring_->offersStatx()) queueStatx(file);
-        return;
-    }
+    if (file.waitedForDisk_ && ring_ && ring_->offersStatx()) return queueStatx(file);
     const int result = ::statx(file.file_.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC,
                                STATX_TYPE | STATX_SIZE, &file.statx_);
     sized(file, result == 0 ? 0 : -errno);
@@ -286,7 +275,7 @@ void TagPrefetch::ended(FetchedFile& file, FetchedFile::Step step, int result) {
         case FetchedFile::Step::ReadingRest:
             if (result > 0) file.size_ += static_cast<std::size_t>(result);
             if (file.last128Next_)
-                readLast128(file);
+                sizeFile(file);
             else
                 sizeForAudio(file);
             break;

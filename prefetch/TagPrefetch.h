@@ -169,7 +169,6 @@ class TagPrefetch {
     void sizeForAudio(FetchedFile& file);
     void sizeFile(FetchedFile& file);
     void readMiddle(FetchedFile& file);
-    void readLast128(FetchedFile& file);
     void sized(FetchedFile& file, int result);
     void readLast128Of(FetchedFile& file, std::uint64_t fileSize);
     void ended(FetchedFile& file, FetchedFile::Step step, int result);

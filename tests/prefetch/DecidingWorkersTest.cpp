@@ -51,7 +51,7 @@ class Log : public DecidedFileVisitor {
         lines.push_back(nameOf(path) + " in turn");
     }
     // Each decision comes with the detail its decider made of the same file.
-    void decidedFileVisited(const std::string& path, Decision& decision) override {
+    void decidedFileVisited(const std::string& path, const Decision& decision) override {
         const auto* decided = dynamic_cast<const DecidedPath*>(decision.detail.get());
         EXPECT_EQ(decided ? decided->path : "no detail", path);
         lines.push_back(nameOf(path) + " " + std::to_string(decision.bits));
